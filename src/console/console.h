@@ -1,0 +1,85 @@
+#pragma once
+// The console: line mode through DOS character output, full-screen mode
+// straight into text video memory (an 80 x 25 window centred on the screen),
+// encoded texts, frames, hex output, the error printer, and the keyboard.
+#include <stdint.h>
+#include "machine/machine.h"
+#include "console/colour_table.h"
+#include "console/console_text.h"
+#include "console/key_codes.h"
+#include "shell/setup_record.h"
+
+namespace quil {
+
+inline constexpr uint8_t WindowColumns = 80;
+inline constexpr uint8_t WindowRows = 25;
+inline constexpr uint16_t ScreenSaveCells = 7920;  // a 132 x 60 screen
+
+// The result of the hex entry field.
+struct HexEntry {
+    uint32_t value;  // 24 bits
+    bool accepted;   // Enter; false for Esc or "O"
+};
+
+class Console {
+public:
+    Console(Machine& machine, const SetupState& setups);
+
+    // Public cursor and colour: other parts set them before printing.
+    uint8_t cursorColumn = 0;
+    uint8_t cursorRow = 0;
+    uint8_t currentColour = 0;
+
+    // --- screen and text output ---
+    void openScreen();
+    void closeScreen();
+    void putChar(uint8_t character);
+    void putCell(uint8_t character, uint8_t column, uint8_t row);
+    void setCursor(uint8_t column, uint8_t row);
+    void printText(ConsoleText text);
+    void printPlaced(PlacedText list);
+    void drawFrame(uint8_t left, uint8_t top, uint8_t innerWidth, uint8_t innerHeight);
+    void drawDivider(uint8_t column, uint8_t row, uint8_t length);
+    void printHexDigit(uint8_t value);
+    void printHexByte(uint8_t value);
+    void printHexWord(uint16_t value);
+    void printHex24(ImageAddress value);
+    void printValue(ImageAddress value);
+    void printFileAddress(ImageAddress address);
+    void printError(bool newLineFirst, ConsoleText message);
+    void beep();
+
+    // ColourTable slot of the variant in force.
+    uint8_t colour(uint8_t slot) const { return table_.slots[slot]; }
+
+    bool directVideo() const { return directVideo_; }
+    bool monoAdapter() const { return monoAdapter_; }
+    bool monoColours() const { return monoColours_; }
+    uint16_t videoSegment() const { return videoSegment_; }
+
+    // --- keyboard ---
+    bool pollKey(uint8_t& code);
+    uint8_t readKey();
+    uint8_t readKeyUpper();
+    static uint8_t toUpper(uint8_t code) { return (code >= 0x61 && code <= 0x7A) ? uint8_t(code - 0x20) : code; }
+    static bool hexDigitValue(uint8_t code, uint8_t& value) {
+        code = toUpper(code);
+        if (code >= '0' && code <= '9') { value = uint8_t(code - '0'); return true; }
+        if (code >= 'A' && code <= 'F') { value = uint8_t(code - 'A' + 10); return true; }
+        return false;
+    }
+    HexEntry enterHex();
+
+private:
+    Machine& machine_;
+    const SetupState& setups_;
+    ColourTable table_;
+    bool directVideo_ = false;
+    bool monoAdapter_ = false;
+    bool monoColours_ = false;
+    uint16_t videoSegment_ = VideoSegmentColour;
+    uint16_t rowOffsets_[WindowRows] = {};
+    uint16_t screenSave_[ScreenSaveCells] = {};
+};
+
+}  // namespace quil

@@ -1,0 +1,69 @@
+#pragma once
+// Loading the input file into the image: the reader chosen by FileType, the
+// Offset applied, bytes at or beyond imageSize dropped, statistics kept.
+#include <stdint.h>
+#include "shell/setup_record.h"
+
+namespace quil {
+
+class Console;
+class ExitPath;
+class FileLayer;
+class ImageGeometry;
+class PageBuffer;
+
+struct LoadStatistics {
+    uint32_t bytesStored = 0;       // 24-bit count of bytes stored
+    ImageAddress highestAddress = 0;
+    bool outOfRange = false;
+};
+
+inline constexpr uint16_t RecordBufferSize = 255;
+
+class Loader {
+public:
+    Loader(FileLayer& files, PageBuffer& pages, const ImageGeometry& geometry, const SetupState& setups,
+           Console& console, ExitPath& exit);
+
+    // Reads the open input file to its end (or its end record) with the
+    // reader for the low two bits of FileType. A format error ends the run.
+    void loadInputFile();
+
+    const LoadStatistics& statistics() const { return statistics_; }
+
+    // --- shared by the readers ---
+    // Stores the byte when the address lies below imageSize, else flags it;
+    // returns the next address.
+    ImageAddress storeLoadedByte(ImageAddress address, uint8_t value);
+    // Maps the load address by the Offset and stores `count` bytes of the
+    // record buffer from `start` on at consecutive image addresses.
+    void storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t count);
+    bool readHexDigit(uint8_t& value);
+    bool readHexByte(uint8_t& value);
+    // Prints the reader's format error (new line first) and ends the run.
+    [[noreturn]] void formatError(const char* message);
+
+    uint8_t recordSum = 0;
+    uint8_t recordBuffer[RecordBufferSize] = {};
+    uint32_t segmentBase = 0;  // the Intel reader's base, kept for the whole run
+
+    FileLayer& files() { return files_; }
+    const SetupState& setups() const { return setups_; }
+
+private:
+    FileLayer& files_;
+    PageBuffer& pages_;
+    const ImageGeometry& geometry_;
+    const SetupState& setups_;
+    Console& console_;
+    ExitPath& exit_;
+    LoadStatistics statistics_;
+};
+
+// The four readers, each in a file of its own.
+void readIntelHex(Loader& loader);
+void readMotorolaS(Loader& loader);
+void readHexText(Loader& loader);
+void readBinary(Loader& loader);
+
+}  // namespace quil

@@ -1,0 +1,10 @@
+#pragma once
+// The maker's notice and telephone number, shown in the banner and in the
+// title line of the setup menu.
+
+namespace quil {
+
+inline constexpr const char MakerNotice[] = "(c) Corvane Electronics";
+inline constexpr const char MakerTelephone[] = "Tel. +44 1632 960 114";
+
+}  // namespace quil

@@ -1,0 +1,134 @@
+#include "shell/program.h"
+
+#include "shell/maker.h"
+
+namespace quil {
+
+Program::Program(Machine& machine_)
+    : machine(machine_),
+      console(machine_, setups),
+      files(machine_, console, exit),
+      geometry(setups),
+      pages(machine_, files),
+      cache(machine_, console, files, geometry, setups, pages),
+      exit(machine_, console, files, cache),
+      setupFile(console, files, geometry, setups),
+      loader(files, pages, geometry, setups, console, exit),
+      link(machine_, pages, geometry, setups, console, flags),
+      menu(console, setups, geometry, flags),
+      editor(console, flags) {}
+
+void Program::run() {
+    commandLine.copyCommandTail(machine);
+    printBanner();
+    commandLine.scanWords();
+
+    if (commandLine.wordIs("/H")) printHelp();
+    if (commandLine.wordIs("MONO")) toggleMonochrome();
+
+    if (!setupFile.loadSetupFile(commandLine.forcedSetupGiven, commandLine.forcedSetup)) {
+        // No usable setup file yet: the menu comes first, and only an
+        // accepted menu lets the run go on, with the settings just chosen.
+        if (menu.setupMenu() == MenuResult::Cancelled) exit.exitProgram(ExitSuccess);
+        setupFile.saveSetupFile();
+    }
+    if (!commandLine.wordGiven) runSetupMenuOnly();
+    if (commandLine.wordIs("EDIT")) runEditorMode();
+    downloadRun();
+}
+
+void Program::printBanner() {
+    console.printText("`===== Corvane Quillon v1.9  [/h for help]`===== ~");
+    printPlain(MakerNotice);
+    console.printText("`===== ~");
+    printPlain(MakerTelephone);
+    console.printText("``~");
+}
+
+void Program::printPlain(const char* text) {
+    for (; *text != 0; ++text) console.putChar(uint8_t(*text));
+}
+
+void Program::printHelp() {
+    console.printText(
+        "`Command line syntax:``"
+        "QUIL x                 ;invoke setup menu`"
+        "QUIL filename x        ;download file`"
+        "QUIL EDIT x            ;invoke editor`"
+        "QUIL MONO x            ;toggle monochrome mode`"
+        "`Note: x is an optional digit which forces the use of that setup`~");
+    exit.exitProgram(ExitSuccess);
+}
+
+void Program::toggleMonochrome() {
+    // A missing or bad setup file leaves the block at zero; the toggle then
+    // writes ten default setups with the new flag.
+    (void)setupFile.loadSetupFile(commandLine.forcedSetupGiven, commandLine.forcedSetup);
+    setups.block.monoFlag ^= 0x01;
+    setupFile.saveSetupFile();
+    console.printText((setups.block.monoFlag & 0x01) ? "`Monochrome mode is ON`~" : "`Monochrome mode is OFF`~");
+    exit.exitProgram(ExitSuccess);
+}
+
+void Program::runSetupMenuOnly() {
+    if (!flags.menuShown && menu.setupMenu() == MenuResult::Accepted) setupFile.saveSetupFile();
+    exit.exitProgram(ExitSuccess);
+}
+
+void Program::runEditorMode() {
+    // The editor is not part of this version: say so plainly and leave both
+    // files alone.
+    editor.runEditor();
+    exit.exitProgram(ExitFailure);
+}
+
+void Program::downloadRun() {
+    // The cache file comes first: a New mode refills the image even when the
+    // input file then turns out to be missing.
+    if (setups.liveSetup.cacheMode == CacheUpdate) {
+        cache.openCacheFile();
+    } else {
+        cache.createCacheFile();
+    }
+    console.printText("Reading input file...`~");
+    if (files.openFile(commandLine.commandWord) == OpenResult::NotFound) {
+        files.failWith("INPUT FILE ~", DosErrorFileNotFound);
+    }
+    loader.loadInputFile();
+
+    if (setups.liveSetup.portSetting == PortOff) {
+        cache.closeCacheFile();
+        printSummary();
+    }
+    pages.flushPages();
+    console.printText("Downloading...`~");
+    bool sent = link.downloadImage();
+    cache.closeCacheFile();
+    if (!sent) {
+        console.printError(true,
+                           "Quillon must be:`"
+                           "\t  - connected to a parallel port`"
+                           "\t  - powered by the target system`~");
+        exit.exitProgram(ExitFailure);
+    }
+    printSummary();
+}
+
+void Program::printSummary() {
+    const LoadStatistics& loaded = loader.statistics();
+    console.printText("`===== Done - ~");
+    console.printHex24(loaded.bytesStored);
+    console.printText("h~");
+    if (setups.liveSetup.cacheMode == CacheNew00) console.printText(" new~");
+    console.printText(" bytes~");
+    if (loaded.highestAddress != 0) {
+        console.printText(" - highest ~");
+        console.printHex24(loaded.highestAddress);
+        console.printText("h~");
+    }
+    if (loaded.outOfRange) console.printText(" - out of range data ignored~");
+    console.printText("`~");
+    exit.exitProgram(ExitSuccess);
+}
+
+}  // namespace quil

@@ -1,0 +1,57 @@
+#pragma once
+// The program: owns every piece of state of one run, built on a Machine.
+// run() starts up, chooses the run mode and ends through the exit path.
+#include <stdint.h>
+#include "machine/machine.h"
+#include "console/console.h"
+#include "editor/editor.h"
+#include "formats/loader.h"
+#include "link/emulator_link.h"
+#include "setup/setup_menu.h"
+#include "shell/command_line.h"
+#include "shell/exit_path.h"
+#include "shell/run_flags.h"
+#include "shell/setup_file.h"
+#include "shell/setup_record.h"
+#include "store/cache_file.h"
+#include "store/file_layer.h"
+#include "store/geometry.h"
+#include "store/page_buffer.h"
+
+namespace quil {
+
+class Program {
+public:
+    explicit Program(Machine& machine);
+
+    [[noreturn]] void run();
+
+    // The parts, reachable for tests.
+    Machine& machine;
+    SetupState setups;
+    RunFlags flags;
+    CommandLine commandLine;
+    Console console;
+    FileLayer files;
+    ImageGeometry geometry;
+    PageBuffer pages;
+    CacheFile cache;
+    ExitPath exit;
+    SetupFile setupFile;
+    Loader loader;
+    EmulatorLink link;
+    SetupMenu menu;
+    Editor editor;
+
+private:
+    void printBanner();
+    void printPlain(const char* text);
+    [[noreturn]] void printHelp();
+    [[noreturn]] void toggleMonochrome();
+    [[noreturn]] void runSetupMenuOnly();
+    [[noreturn]] void runEditorMode();
+    [[noreturn]] void downloadRun();
+    [[noreturn]] void printSummary();
+};
+
+}  // namespace quil

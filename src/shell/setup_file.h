@@ -1,0 +1,33 @@
+#pragma once
+// The setup file QUIL.SET: exactly 92 bytes, the ten stored setups, the mono
+// flag and the current setup number.
+#include <stdint.h>
+#include "shell/setup_record.h"
+
+namespace quil {
+
+class Console;
+class FileLayer;
+class ImageGeometry;
+
+class SetupFile {
+public:
+    SetupFile(Console& console, FileLayer& files, ImageGeometry& geometry, SetupState& setups)
+        : console_(console), files_(files), geometry_(geometry), setups_(setups) {}
+
+    // Reads QUIL.SET. On success applies the forced setup number (when
+    // given), selects liveSetup and computes the geometry. Fails for a
+    // missing file and, with the block zeroed, for a file of the wrong length
+    // or one whose current number or codes are out of range.
+    bool loadSetupFile(bool forcedSetupGiven, uint8_t forcedSetup);
+    // Stores liveSetup into its slot, recomputes the geometry, writes QUIL.SET.
+    void saveSetupFile();
+
+private:
+    Console& console_;
+    FileLayer& files_;
+    ImageGeometry& geometry_;
+    SetupState& setups_;
+};
+
+}  // namespace quil

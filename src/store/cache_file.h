@@ -1,0 +1,40 @@
+#pragma once
+// The cache file QUIL.BIN: exactly imageSize bytes, the image byte A at file
+// offset A. Opened (its length checked) or created with the fill byte of
+// CacheMode, then held open for the page slots.
+#include <stdint.h>
+#include "machine/machine.h"
+#include "shell/setup_record.h"
+
+namespace quil {
+
+class Console;
+class FileLayer;
+class ImageGeometry;
+class PageBuffer;
+
+class CacheFile {
+public:
+    CacheFile(Machine& machine, Console& console, FileLayer& files, const ImageGeometry& geometry,
+              const SetupState& setups, PageBuffer& pages);
+
+    void openCacheFile();
+    void createCacheFile();
+    void closeCacheFile();
+    void abandonCacheFile();
+    bool cacheOpen() const { return cacheOpen_; }
+
+private:
+    void fillAndReopen();
+
+    Machine& machine_;
+    Console& console_;
+    FileLayer& files_;
+    const ImageGeometry& geometry_;
+    const SetupState& setups_;
+    PageBuffer& pages_;
+    uint16_t handle_ = 0;
+    bool cacheOpen_ = false;
+};
+
+}  // namespace quil

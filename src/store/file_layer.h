@@ -1,0 +1,69 @@
+#pragma once
+// Buffered sequential access to one DOS file at a time, and the report of
+// every DOS file error (prefix, "ERROR!!!  ", beep, message, end of run).
+#include <stdint.h>
+#include "machine/machine.h"
+
+namespace quil {
+
+class Console;
+class ExitPath;
+
+inline constexpr uint16_t FileBufferSize = 8192;
+
+enum class OpenResult : uint8_t { Opened, NotFound };
+
+class FileLayer {
+public:
+    FileLayer(Machine& machine, Console& console, ExitPath& exit);
+
+    // Opens read-only. DOS error 2 comes back as NotFound with nothing
+    // printed; every other error is fatal under "INPUT FILE ".
+    OpenResult openFile(const char* name);
+    // The next byte, or false at the end of the file (the file is then
+    // closed). A read error is fatal under "FILE READ ".
+    bool readFileByte(uint8_t& byte) {
+        if (position_ != length_) {
+            byte = buffer_[position_++];
+            return true;
+        }
+        return refillAndRead(byte);
+    }
+    // Creates (truncates) with normal attributes; fatal under "OUTPUT FILE ".
+    void createFile(const char* name);
+    // Appends a byte; a full buffer is written first. Fatal under "FILE WRITE ".
+    void writeFileByte(uint8_t byte);
+    // Writes what waits in the buffer (possibly nothing), then closes.
+    void flushAndCloseFile();
+    // Closes without writing anything; does nothing when no file is open.
+    void closeFile();
+    // Prints the message for the code (low 8 bits; unlisted codes read as
+    // code 0) through the error printer and ends the run. The caller has
+    // printed its prefix.
+    [[noreturn]] void reportFileError(uint16_t code);
+    // Prints CR LF and the prefix, then reports the code.
+    [[noreturn]] void failWith(const char* prefix, uint16_t code);
+
+    bool fileOpen() const { return fileOpen_; }
+    uint16_t handle() const { return handle_; }
+
+    // The layer's one buffer; the cache file is created by filling it and
+    // writing it whole with writeWholeBuffer.
+    uint8_t* fileBuffer() { return buffer_; }
+    void writeWholeBuffer();
+
+private:
+    bool refillAndRead(uint8_t& byte);
+    void writeBuffered(uint16_t count);
+
+    Machine& machine_;
+    Console& console_;
+    ExitPath& exit_;
+    uint16_t handle_ = 0;
+    uint16_t position_ = 0;
+    uint16_t length_ = 0;
+    bool fileOpen_ = false;
+    uint8_t buffer_[FileBufferSize];
+};
+
+}  // namespace quil
