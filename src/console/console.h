@@ -71,6 +71,18 @@ public:
     HexEntry enterHex();
 
 private:
+    // openScreen's steps
+    void chooseAdapter();
+    void placeWindow();
+    void saveScreen();
+    void clearScreen();
+    // Prints one ConsoleText and returns the byte after its end mark.
+    const uint8_t* printTextFrom(const uint8_t* text);
+    void putNewLine();
+    // enterHex's display steps
+    void showHexField(uint8_t startColumn, uint32_t value);
+    void closeHexField(uint8_t startColumn, uint32_t value);
+
     Machine& machine_;
     const SetupState& setups_;
     ColourTable table_;
