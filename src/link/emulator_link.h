@@ -20,6 +20,16 @@ struct DownloadRow {
 // Indexed by RomType; the 27010 row is fixed when the program is built.
 extern const DownloadRow DownloadTable[RomTypeCount];
 
+// The test byte of the detection handshake; it holds both 0 and 1 bits so
+// that a line stuck at either level cannot echo it.
+inline constexpr uint8_t DetectPattern = 0xA5;
+
+// Per-chip addresses per block pulse of the download.
+inline constexpr uint32_t DownloadBlockSize = 32768;
+// Step pulses sent before the data of the ROM types that have them.
+inline constexpr uint16_t DownloadStepPulses = 32768;
+inline constexpr bool hasStepPulses(uint8_t romType) { return romType == Rom27128 || romType == Rom2764; }
+
 class EmulatorLink {
 public:
     EmulatorLink(Machine& machine, PageBuffer& pages, const ImageGeometry& geometry, const SetupState& setups,
@@ -36,7 +46,25 @@ public:
     uint16_t delayCount() const { return delayCount_; }
     uint16_t emulatorPort() const { return emulatorPort_; }
 
+    // Sends one byte for every chip at per-chip address `address`, in the
+    // order of the set x split arrangement (chip 0 first).
+    void sendAddressBytes(ImageAddress address);
+    // Reads the image byte at `address` and shifts it out on D0/D1, least
+    // significant bit first.
+    void shiftOutByte(ImageAddress address);
+
 private:
+    // Detection handshake.
+    bool answersHandshake(uint16_t port);
+    void sendDetectBit(uint16_t port, uint8_t bit);
+    uint8_t receiveDetectBit(uint16_t port);
+    // Download steps.
+    void writeWithDelay(uint8_t value);
+    void sendPulses(uint8_t first, uint8_t second, uint16_t count);
+    void sendPass();
+    void sendAddressTail(ImageAddress next);
+    void showProgress(ImageAddress address);
+
     Machine& machine_;
     PageBuffer& pages_;
     const ImageGeometry& geometry_;
@@ -45,6 +73,7 @@ private:
     const RunFlags& flags_;
     uint16_t delayCount_ = 1;
     uint16_t emulatorPort_ = 0;
+    bool delayDataBits_ = false;  // FastDelays of the download in progress
 };
 
 }  // namespace quil
