@@ -3,6 +3,11 @@
 // that fills up), captured console output, a key queue, video BIOS and text
 // video memory, the BIOS data area, the interval timer on simulated time and
 // parallel ports to which devices attach. Tests build one per run.
+//
+// Defaults: video mode 3 with an 80 x 25 screen (BIOS data 4Ah = 80,
+// 84h = 24), cursor lines 6 to 7, LPT1 at 378h and no LPT2 to LPT4, no
+// device attached, an empty command tail, no keys, an unlimited disk, and a
+// counting loop whose calibration measures DefaultMeasuredCount.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -50,10 +55,19 @@ public:
     std::vector<uint8_t> file(const std::string& name) const;
     void removeFile(const std::string& name);
     void makeDirectory(const std::string& name);
+    // putFile and makeDirectory make any missing directories on the way;
+    // file() of a missing file is empty.
+    bool hasDirectory(const std::string& name) const;
+    void setReadOnly(const std::string& name, bool readOnly);  // open for writing -> 5
+    // Files that exist, upper-cased, "\" separated, in name order.
+    std::vector<std::string> fileNames() const;
     // The next DOS call of this kind (after `skip` successful ones) fails with `code`.
+    // Injections of one kind are queued: each counts its `skip` from the
+    // moment the one before it has fired. A failed call changes nothing.
     void failCall(DosCall call, uint16_t code, unsigned skip = 0);
     // Total bytes the disk holds across all files; writes past it are short.
     void setDiskCapacity(size_t bytes);
+    size_t diskUsed() const;
     const DosCallCounts& dosCounts() const { return counts_; }
     void resetDosCounts() { counts_ = {}; }
     // Handles open right now.
@@ -68,18 +82,39 @@ public:
     size_t keysWaiting() const { return keys_.size(); }
     // What happens when a program waits for a key and none is queued: by
     // default the run is ended with status 255 so a test cannot hang.
+    // Every dosDirectInput that finds the queue empty and every dosIdle is
+    // one wait; a delivered key byte resets the tally. When more than
+    // keyWaitLimit() waits come in a row, the call throws Terminated{255}
+    // and keyWaitRanOut() turns true.
+    static constexpr unsigned DefaultKeyWaitLimit = 100000;
+    void setKeyWaitLimit(unsigned waits) { keyWaitLimit_ = waits; }
+    unsigned keyWaitLimit() const { return keyWaitLimit_; }
+    bool keyWaitRanOut() const { return keyWaitRanOut_; }
     unsigned idleCalls() const { return idleCalls_; }
 
     // --- command tail ---
+    // 80h = length, 81h.. the bytes, then CR; cut to 126 bytes (DOS holds at
+    // most 127 with the CR). Every other PSP byte reads 0.
     void setCommandTail(const std::string& tailWithoutCr);  // length byte + bytes + CR
 
     // --- video ---
+    // videoSetMode (the BIOS call) also sets the screen size in the BIOS
+    // data (40 columns for modes 0, 1, 4, 5, else 80; last row 24) and,
+    // unless bit 7 of the mode is set, fills the mode's video memory
+    // (B000h for mode 7, else B800h) with blanks of attribute 07h.
+    // setVideoModeDirect changes only the mode, as a test's starting state.
     uint8_t videoMode() const { return videoMode_; }
     void setVideoModeDirect(uint8_t mode) { videoMode_ = mode; }
     uint8_t cursorStart() const { return cursorStart_; }
     uint8_t cursorEnd() const { return cursorEnd_; }
     unsigned modeSets() const { return modeSets_; }
+    // Video memory: 32 KB at B800h and 32 KB at B000h, addressed by byte
+    // offset (a cell at an even offset, character low, attribute high), all
+    // 0 at power-on. A store or load outside them is counted, stores are
+    // dropped and loads read 0.
     uint16_t cell(uint16_t segment, uint16_t offset) const;
+    void setCell(uint16_t segment, uint16_t offset, uint16_t value);
+    unsigned badVideoAccesses() const;
     // The 80 x 25 cells starting at video memory `offset` with `columns`
     // cells per screen row, row-major: characters and attributes.
     std::vector<uint16_t> windowCells(uint16_t segment, uint16_t offset, uint16_t columns) const;
@@ -88,19 +123,50 @@ public:
     void setScreenColumns(uint16_t columns);
     void setLastRow(uint8_t lastRow);
     void setLptBase(unsigned index, uint16_t base);  // index 0..3 = LPT1..LPT4
+    // Any byte of the BIOS data area (offsets 0 to FFh).
+    void setBiosDataByte(uint16_t offset, uint8_t value);
 
     // --- ports and devices ---
+    // Writes to `base` go to the device, reads of `base` + 1 return its
+    // status, reads of `base` give back the last byte written there. Reads
+    // of a port nothing answers return FFh. A null device detaches.
     void attachDevice(uint16_t base, ParallelDevice* device);
-    // Every byte-out to any port, in order (port, value).
+    // Every byte-out to any port, in order (port, value), while recording
+    // is on (off by default: a download makes tens of millions of writes).
     const std::vector<std::pair<uint16_t, uint8_t>>& portWrites() const { return portWrites_; }
     void recordPortWrites(bool on) { recordPortWrites_ = on; }
+    // Every port ever read or written, in ascending order.
     std::vector<uint16_t> portsTouched() const;
 
     // --- processor and timer ---
     // Simulated time that one counting-loop iteration takes, in timer
     // counts of channel 0 (which runs down by 2 per 1.193182 MHz clock);
     // given as counts per 7000 iterations, so T can be set exactly.
+    //
+    // Simulated time moves only with countingLoop (iterations x counts /
+    // 7000, kept exactly) and with every access of port 40h or 43h, which
+    // takes IntervalTimer::AccessCounts (1) count. Channel 0 is a periodic
+    // down-counter over this time (see interval_timer.h); countingLoop also
+    // hands every delay to every attached device.
     void setCountsPer7000Iterations(uint32_t counts);
+    // Sets the loop speed so that the program's calibration measures
+    // exactly T = 0xFFFF - C. The calibration runs, after its three
+    // set-up writes (the counter restarts at the third, time e = 0):
+    // polls of three accesses each (latch, read low, read high), so its
+    // latches fall at e = 1 + 3k. The counter reads 65536 - e, and 0 at
+    // e = 65536. The first poll that sees a high byte of 0 is at e = 65281,
+    // the first after the reload that sees it non-zero at e = 65539, three
+    // counts into the new count-down. Two reads, the 7000 iterations (K
+    // counts) and the final latch put that latch at e = 65542 + K, so
+    // C = 65536 - (6 + K) and T = K + 5, all modulo 65536. Hence
+    // K = T - 5 modulo 65536: a T below 5 needs a loop of almost a whole
+    // count-down, after which the counter has wrapped. T = 0 (C = FFFFh)
+    // can be produced too, though a real timer in mode 3 never shows it.
+    void setMeasuredCount(uint16_t measured);
+    static constexpr uint16_t DefaultMeasuredCount = 4176;  // delayCount 5
+    uint32_t countsPer7000Iterations() const;
+    // Whole timer counts of simulated time since the PC was built.
+    uint64_t elapsedCounts() const;
     bool interruptsEnabled() const { return interruptsEnabled_; }
     unsigned countingLoops() const { return countingLoops_; }
     uint64_t loopIterations() const { return loopIterations_; }
@@ -146,6 +212,8 @@ private:
     bool interruptsEnabled_ = true;
     unsigned countingLoops_ = 0;
     uint64_t loopIterations_ = 0;
+    unsigned keyWaitLimit_ = DefaultKeyWaitLimit;
+    bool keyWaitRanOut_ = false;
 };
 
 }  // namespace quil::sim
