@@ -40,6 +40,9 @@ public:
     void storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t count);
     bool readHexDigit(uint8_t& value);
     bool readHexByte(uint8_t& value);
+    // Reads `count` bytes with readHexByte into `destination`; false at the
+    // first byte that fails.
+    bool readHexBytes(uint8_t* destination, uint16_t count);
     // Prints the reader's format error (new line first) and ends the run.
     [[noreturn]] void formatError(const char* message);
 
