@@ -201,6 +201,8 @@ DosAnswer DosFileTable::newHandle(std::shared_ptr<FileData> data, uint8_t access
 DosAnswer DosFileTable::open(const char* name, uint8_t accessMode) {
     if (accessMode > DosAccessReadWrite)
         return failure(DosErrorInvalidAccess);
+    if (*name == '\0')
+        return failure(DosErrorFileNotFound);
     Resolved where = resolve(name);
     if (where.error)
         return failure(where.error);
@@ -215,6 +217,8 @@ DosAnswer DosFileTable::open(const char* name, uint8_t accessMode) {
 }
 
 DosAnswer DosFileTable::create(const char* name, uint16_t attributes) {
+    if (*name == '\0')
+        return failure(DosErrorPathNotFound);
     Resolved where = resolve(name);
     if (where.error)
         return failure(where.error);
