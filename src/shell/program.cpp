@@ -92,7 +92,7 @@ void Program::downloadRun() {
     }
     console.printText("Reading input file...`~");
     if (files.openFile(commandLine.commandWord) == OpenResult::NotFound) {
-        files.failWith("INPUT FILE ~", DosErrorFileNotFound);
+        files.failWith(PrefixInputFile, DosErrorFileNotFound);
     }
     loader.loadInputFile();
 
