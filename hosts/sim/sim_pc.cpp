@@ -79,6 +79,7 @@ struct SimPc::Impl {
 };
 
 SimPc::SimPc() : impl_(std::make_unique<Impl>()) {
+    impl_->files.setCapacity(DefaultDiskCapacity);
     impl_->setBiosWord(BiosLptTable, DefaultLpt1);
     impl_->setBiosWord(BiosScreenColumns, 80);
     impl_->biosData[BiosLastRow] = 24;

@@ -6,7 +6,7 @@
 //
 // Defaults: video mode 3 with an 80 x 25 screen (BIOS data 4Ah = 80,
 // 84h = 24), cursor lines 6 to 7, LPT1 at 378h and no LPT2 to LPT4, no
-// device attached, an empty command tail, no keys, an unlimited disk, and a
+// device attached, an empty command tail, no keys, a disk of DefaultDiskCapacity, and a
 // counting loop whose calibration measures DefaultMeasuredCount.
 #include <cstdint>
 #include <deque>
@@ -39,7 +39,9 @@ public:
     virtual void dataWritten(uint8_t value) = 0;
     // Status register as the PC reads it (bit 7 is BUSY inverted).
     virtual uint8_t status() = 0;
-    // One counting-loop delay was run while this device's port was in use.
+    // One counting-loop delay was run while this device's port was in use
+    // (every attached device hears of every delay); `iterations` as the
+    // program gave them, 0 meaning 65536.
     virtual void delayed(uint16_t /*iterations*/) {}
 };
 
@@ -49,6 +51,13 @@ public:
     ~SimPc();
 
     // --- files (names compared case-insensitively, "/" or "\" separators) ---
+    // The DOS calls answer as DOS does (details in dos_file_table.h): a
+    // missing file 2, a missing directory on the way 3, a directory or a
+    // read-only file opened for writing 5, writes to a read-only handle 5,
+    // a bad handle 6, access modes other than 0, 1, 2 error 12. Handles run
+    // from 5 to 19, so a 16th open file gets error 4. A seek may pass the
+    // end and answers the low word of the new position. A write of 0 bytes
+    // sets the file's length to the position.
     void putFile(const std::string& name, const std::vector<uint8_t>& bytes);
     void putFile(const std::string& name, const std::string& text);
     bool hasFile(const std::string& name) const;
@@ -67,6 +76,7 @@ public:
     void failCall(DosCall call, uint16_t code, unsigned skip = 0);
     // Total bytes the disk holds across all files; writes past it are short.
     void setDiskCapacity(size_t bytes);
+    static constexpr size_t DefaultDiskCapacity = 32u << 20;  // 32 MB
     size_t diskUsed() const;
     const DosCallCounts& dosCounts() const { return counts_; }
     void resetDosCounts() { counts_ = {}; }

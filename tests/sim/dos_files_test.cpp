@@ -227,6 +227,16 @@ TEST_F(DosFiles, FullDiskGivesShortWritesWithoutError) {
     EXPECT_EQ(pc.diskUsed(), 100u);
 }
 
+TEST_F(DosFiles, AWriteFarBeyondTheEndFindsTheDiskFull) {
+    uint16_t handle = createOk("OUT");
+    pc.dosSeek(handle, 0xFFFF0000u);
+    EXPECT_EQ(write(handle, "x"), 0u);
+    pc.dosSeek(handle, SimPc::DefaultDiskCapacity - 2);
+    EXPECT_EQ(write(handle, "abc"), 2u);
+    pc.dosClose(handle);
+    EXPECT_EQ(pc.diskUsed(), SimPc::DefaultDiskCapacity);
+}
+
 TEST_F(DosFiles, InjectedFailuresComeAfterTheSkippedSuccessesInOrder) {
     pc.putFile("DATA", "0123456789");
     uint16_t handle = openOk("DATA", DosAccessReadOnly);
