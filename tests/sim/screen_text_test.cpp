@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "linux/cp437.h"
 #include "support/screen_text.h"
 
