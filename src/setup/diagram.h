@@ -24,6 +24,10 @@ public:
     void drawDiagram();
 
 private:
+    void insertLabel(uint8_t label, uint8_t chipIndex);
+    void eraseRightOfChips(uint8_t chipCount);
+    void drawConnectingLine(uint8_t chipCount);
+
     Console& console_;
     const SetupState& setups_;
     const ImageGeometry& geometry_;

@@ -1,0 +1,93 @@
+#include "console/console.h"
+#include "setup/setup_menu.h"
+#include "shell/maker.h"
+#include "store/geometry.h"
+
+namespace quil {
+
+namespace {
+
+// The frame around the whole window and the dividers across it.
+constexpr uint8_t FrameInnerWidth = 78;
+constexpr uint8_t FrameInnerHeight = 23;
+constexpr uint8_t DividerRows[] = {7, 20, 22};
+
+// The labels; each hot key in ColourHotkey, the rest in ColourNormal. The
+// labels of the left column end at column 16, their values start at 18.
+// Row 21 is the key legend: the arrows, ^ arrows, the Enter symbol and ESC.
+constexpr char MenuLabels[] =
+    "\x0D" "\x01" QUIL_HOTKEY "R" QUIL_NORMAL "OM:~"
+    "\x05" "\x02" QUIL_HOTKEY "S" QUIL_NORMAL "et x Split:~"
+    "\x07" "\x03" QUIL_HOTKEY "F" QUIL_NORMAL "ile Type:~"
+    "\x0A" "\x04" QUIL_HOTKEY "O" QUIL_NORMAL "ffset:~"
+    "\x06" "\x05" QUIL_HOTKEY "C" QUIL_NORMAL "ache File:~"
+    "\x03" "\x06" QUIL_HOTKEY "P" QUIL_NORMAL "arallel Port:~"
+    "\x2E" "\x06" QUIL_HOTKEY "D" QUIL_NORMAL "elays for fast PC's:~"
+    "\x03" "\x15" QUIL_HOTKEY "\x1B" " " "\x1A" QUIL_NORMAL " Setup:~"
+    "\x24" "\x15" QUIL_HOTKEY "^" "\x1B" " ^" "\x1A" QUIL_NORMAL " Copy    "
+        QUIL_HOTKEY "\x11" "\xC4" "\xD9" QUIL_NORMAL " Save & Exit    "
+        QUIL_HOTKEY "ESC" QUIL_NORMAL " Exit~"
+    "~";
+
+// The title line: the program, the maker's notice and telephone number,
+// twelve blanks apart. Should the maker's texts be too long for that, the
+// gaps narrow so that the line keeps off the frame by as much on the right
+// as on the left.
+constexpr char TitleText[] = "Quillon v1.9 Setup";
+constexpr uint8_t TitleColumn = 3;
+constexpr uint8_t TitleRow = 23;
+constexpr uint8_t WideTitleGap = 12;
+
+constexpr size_t textLength(const char* text) {
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
+}
+
+constexpr size_t TitleRoom = WindowColumns - 2 * TitleColumn;
+constexpr size_t TitleTextsLength = textLength(TitleText) + textLength(MakerNotice) + textLength(MakerTelephone);
+static_assert(TitleTextsLength + 2 <= TitleRoom, "the title line must fit inside the frame");
+constexpr uint8_t TitleGap =
+    TitleTextsLength + 2 * WideTitleGap <= TitleRoom ? WideTitleGap : uint8_t((TitleRoom - TitleTextsLength) / 2);
+
+constexpr uint8_t OffsetColumn = 18;
+constexpr uint8_t OffsetRow = 4;
+
+void putString(Console& console, const char* text) {
+    for (; *text != '\0'; ++text) console.putChar(uint8_t(*text));
+}
+
+void putBlanks(Console& console, uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i) console.putChar(' ');
+}
+
+}  // namespace
+
+void SetupMenu::drawFixedPart() {
+    console_.drawFrame(0, 0, FrameInnerWidth, FrameInnerHeight);
+    for (uint8_t row : DividerRows) console_.drawDivider(0, row, FrameInnerWidth);
+    console_.printPlaced(MenuLabels);
+    drawTitle();
+}
+
+void SetupMenu::drawTitle() {
+    console_.setCursor(TitleColumn, TitleRow);
+    console_.currentColour = console_.colour(ColourTitle);
+    putString(console_, TitleText);
+    putBlanks(console_, TitleGap);
+    putString(console_, MakerNotice);
+    putBlanks(console_, TitleGap);
+    putString(console_, MakerTelephone);
+}
+
+// The geometry follows the setup on screen, so the diagram's chips, ranges
+// and sizes change with every change of RomType or SetSplit.
+void SetupMenu::redraw() {
+    geometry_.computeGeometry();
+    for (const ChoiceField& field : fields_) drawChoiceField(console_, field);
+    console_.setCursor(OffsetColumn, OffsetRow);
+    console_.printValue(setups_.liveSetup.offsetValue());
+    diagram_.drawDiagram();
+}
+
+}  // namespace quil
