@@ -1,5 +1,8 @@
 #pragma once
 // The diagram drawn straight onto an open full screen.
+#include <string>
+#include <vector>
+
 #include "setup/diagram.h"
 #include "setup_fixture.h"
 
