@@ -24,6 +24,11 @@ public:
     void saveSetupFile();
 
 private:
+    // Reads exactly 92 bytes into the block; false for a shorter or longer
+    // file. The file is closed either way.
+    bool readWholeBlock();
+    void zeroBlock();
+
     Console& console_;
     FileLayer& files_;
     ImageGeometry& geometry_;

@@ -25,7 +25,13 @@ public:
     bool cacheOpen() const { return cacheOpen_; }
 
 private:
+    // From the creation on: create, fill with the byte of CacheMode, close,
+    // then reopen for the page slots.
     void fillAndReopen();
+    // True when the file layer's open file is exactly imageSize bytes long;
+    // the file layer's file is closed either way.
+    bool lengthMatches();
+    void reopenForPages();
 
     Machine& machine_;
     Console& console_;

@@ -3,6 +3,7 @@
 // every DOS file error (prefix, "ERROR!!!  ", beep, message, end of run).
 #include <stdint.h>
 #include "machine/machine.h"
+#include "console/console_text.h"
 
 namespace quil {
 
@@ -12,6 +13,17 @@ class ExitPath;
 inline constexpr uint16_t FileBufferSize = 8192;
 
 enum class OpenResult : uint8_t { Opened, NotFound };
+
+// The prefixes that name the failed operation in a file error report, for
+// failWith (which prints CR LF before them).
+inline constexpr ConsoleText PrefixInputFile = "INPUT FILE ~";
+inline constexpr ConsoleText PrefixFileRead = "FILE READ ~";
+inline constexpr ConsoleText PrefixOutputFile = "OUTPUT FILE ~";
+inline constexpr ConsoleText PrefixFileWrite = "FILE WRITE ~";
+inline constexpr ConsoleText PrefixCacheFile = "CACHE FILE ~";
+
+// The layer's own code for a short write (a full disk).
+inline constexpr uint16_t ShortWriteCode = 0;
 
 class FileLayer {
 public:
@@ -41,14 +53,16 @@ public:
     // code 0) through the error printer and ends the run. The caller has
     // printed its prefix.
     [[noreturn]] void reportFileError(uint16_t code);
-    // Prints CR LF and the prefix, then reports the code.
-    [[noreturn]] void failWith(const char* prefix, uint16_t code);
+    // Prints CR LF and the prefix (a ConsoleText such as PrefixInputFile),
+    // then reports the code.
+    [[noreturn]] void failWith(ConsoleText prefix, uint16_t code);
 
     bool fileOpen() const { return fileOpen_; }
     uint16_t handle() const { return handle_; }
 
     // The layer's one buffer; the cache file is created by filling it and
-    // writing it whole with writeWholeBuffer.
+    // writing it whole with writeWholeBuffer (all 8192 bytes, one DOS write,
+    // errors under "FILE WRITE "). The buffered position is not touched.
     uint8_t* fileBuffer() { return buffer_; }
     void writeWholeBuffer();
 

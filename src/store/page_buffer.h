@@ -11,6 +11,8 @@ class FileLayer;
 
 inline constexpr uint16_t PageSize = 8192;
 inline constexpr uint8_t PageSlotCount = 4;
+inline constexpr uint8_t PageShift = 13;
+inline constexpr uint16_t PageOffsetMask = PageSize - 1;
 
 // Slot flags.
 inline constexpr uint8_t SlotValid = 0x01;
@@ -29,8 +31,12 @@ public:
     PageBuffer(Machine& machine, FileLayer& files);
 
     // For addresses below imageSize only, with the cache file open.
-    uint8_t readImageByte(ImageAddress address);
-    void writeImageByte(ImageAddress address, uint8_t value);
+    uint8_t readImageByte(ImageAddress address) { return *slotFor(address); }
+    void writeImageByte(ImageAddress address, uint8_t value) {
+        uint8_t* byte = slotFor(address);
+        recentSlot_->flags |= SlotDirty;
+        *byte = value;
+    }
     // Writes back every dirty page, in slot order, and empties all slots.
     void flushPages();
 
@@ -40,15 +46,38 @@ public:
     const PageSlot& slot(uint8_t index) const { return slots_[index]; }
 
 private:
-    uint8_t* slotFor(ImageAddress address);
+    // The byte of the address in its slot, the page loaded first on a miss,
+    // the access marked. A page is never held by two slots, so the slot hit
+    // last is tried before the search in slot order: the answer is the same
+    // and a sequential sweep stays on this inline path.
+    uint8_t* slotFor(ImageAddress address) {
+        uint32_t offset = address - recentStart_;
+        if (offset >= PageSize) return slotAfterSearch(address);
+        if (((offset + 1) & PageOffsetMask) <= 1) markEdge(*recentSlot_, uint16_t(offset));
+        return recentSlot_->data + offset;
+    }
+    // Offsets 0 and 8191 are the page's first and last byte.
+    static void markEdge(PageSlot& slot, uint16_t offset) {
+        slot.flags |= offset == 0 ? SlotFirstSeen : SlotLastSeen;
+    }
+    void useSlot(uint8_t index);
+    void forgetRecentSlot();
+    uint8_t* slotAfterSearch(ImageAddress address);
+    uint8_t findSlot(uint8_t page) const;  // PageSlotCount when no slot holds it
     uint8_t chooseVictim() const;
     void writeBack(PageSlot& slot);
     void load(PageSlot& slot, uint8_t page);
+    void seekToPage(uint8_t page);
 
     Machine& machine_;
     FileLayer& files_;
     uint16_t handle_ = 0;
     PageSlot slots_[PageSlotCount];
+    // The slot of the last access and the image address its page starts at;
+    // NoRecentPage, which no address reaches, when there is none.
+    static constexpr uint32_t NoRecentPage = 0xFF000000;
+    PageSlot* recentSlot_ = &slots_[0];
+    uint32_t recentStart_ = NoRecentPage;
 };
 
 }  // namespace quil

@@ -1,0 +1,110 @@
+#include "store/page_buffer.h"
+
+#include "store/file_layer.h"
+
+namespace quil {
+
+namespace {
+
+constexpr uint8_t FirstAndLastSeen = SlotFirstSeen | SlotLastSeen;
+
+uint32_t pageStart(uint8_t page) { return uint32_t(page) << PageShift; }
+
+}  // namespace
+
+PageBuffer::PageBuffer(Machine& machine, FileLayer& files) : machine_(machine), files_(files) {
+    uint8_t* block = machine_.pageSlotBlock();
+    for (uint8_t i = 0; i < PageSlotCount; ++i) {
+        slots_[i].data = block + uint16_t(i) * PageSize;
+        slots_[i].page = 0;
+        slots_[i].flags = 0;
+    }
+}
+
+void PageBuffer::attach(uint16_t cacheHandle) {
+    handle_ = cacheHandle;
+    emptySlots();
+}
+
+void PageBuffer::emptySlots() {
+    for (PageSlot& slot : slots_) slot.flags = 0;
+    forgetRecentSlot();
+}
+
+void PageBuffer::forgetRecentSlot() {
+    recentSlot_ = &slots_[0];
+    recentStart_ = NoRecentPage;
+}
+
+void PageBuffer::useSlot(uint8_t index) {
+    recentSlot_ = &slots_[index];
+    recentStart_ = pageStart(recentSlot_->page);
+}
+
+void PageBuffer::flushPages() {
+    for (PageSlot& slot : slots_) {
+        if (slot.flags & SlotDirty) writeBack(slot);
+    }
+    emptySlots();
+}
+
+uint8_t* PageBuffer::slotAfterSearch(ImageAddress address) {
+    uint8_t page = uint8_t(address >> PageShift);
+    uint16_t offset = uint16_t(address & PageOffsetMask);
+    uint8_t index = findSlot(page);
+    if (index == PageSlotCount) {
+        index = chooseVictim();
+        load(slots_[index], page);
+    }
+    useSlot(index);
+    PageSlot& slot = slots_[index];
+    if (offset == 0 || offset == PageOffsetMask) markEdge(slot, offset);
+    return slot.data + offset;
+}
+
+uint8_t PageBuffer::findSlot(uint8_t page) const {
+    for (uint8_t i = 0; i < PageSlotCount; ++i) {
+        if ((slots_[i].flags & SlotValid) && slots_[i].page == page) return i;
+    }
+    return PageSlotCount;
+}
+
+// The first empty slot; with all four in use, the first of slots 0 to 2
+// whose page has been passed from its first to its last byte; else slot 3.
+// Slot 3 thus takes every miss while slots 0 to 2 hold pages still being
+// swept, so up to four sequential sweeps can run side by side.
+uint8_t PageBuffer::chooseVictim() const {
+    for (uint8_t i = 0; i < PageSlotCount; ++i) {
+        if (!(slots_[i].flags & SlotValid)) return i;
+    }
+    for (uint8_t i = 0; i < PageSlotCount - 1; ++i) {
+        if ((slots_[i].flags & FirstAndLastSeen) == FirstAndLastSeen) return i;
+    }
+    return PageSlotCount - 1;
+}
+
+void PageBuffer::writeBack(PageSlot& slot) {
+    seekToPage(slot.page);
+    DosAnswer answer = machine_.dosWrite(handle_, slot.data, PageSize);
+    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
+    if (answer.value < PageSize) files_.failWith(PrefixCacheFile, ShortWriteCode);
+    slot.flags = uint8_t(slot.flags & ~SlotDirty);
+}
+
+void PageBuffer::load(PageSlot& slot, uint8_t page) {
+    if (slot.flags & SlotDirty) writeBack(slot);
+    slot.flags = SlotValid;
+    slot.page = page;
+    seekToPage(page);
+    // The count read is not examined: the cache file has been checked to be
+    // exactly imageSize long, and only addresses below imageSize come here.
+    DosAnswer answer = machine_.dosRead(handle_, slot.data, PageSize);
+    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
+}
+
+void PageBuffer::seekToPage(uint8_t page) {
+    DosAnswer answer = machine_.dosSeek(handle_, pageStart(page));
+    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
+}
+
+}  // namespace quil
