@@ -4,7 +4,7 @@
 
 namespace quil {
 
-inline constexpr const char MakerNotice[] = "(c) Corvane Electronics";
-inline constexpr const char MakerTelephone[] = "Tel. +44 1632 960 114";
+inline constexpr const char MakerNotice[] = "(c) Corvane Ltd";
+inline constexpr const char MakerTelephone[] = "Tel. 01632 960114";
 
 }  // namespace quil

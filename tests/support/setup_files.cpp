@@ -6,8 +6,8 @@ namespace quil::test {
 
 const std::string Banner =
     "\r\n===== Corvane Quillon v1.9  [/h for help]\r\n"
-    "===== (c) Corvane Electronics\r\n"
-    "===== Tel. +44 1632 960 114\r\n\r\n";
+    "===== (c) Corvane Ltd\r\n"
+    "===== Tel. 01632 960114\r\n\r\n";
 
 SetupRecord makeSetup(uint8_t romType, uint8_t setSplit, uint8_t fileType, uint32_t offset, uint8_t cacheMode,
                       uint8_t portSetting, uint8_t fastDelays) {
