@@ -1,32 +1,28 @@
-// The hex lexing shared by the Intel Hex, Motorola S and hex-text readers:
-// one hex digit, one byte of two digits (which feeds recordSum), and a run of
-// bytes for the body of a record.
-#include "formats/loader.h"
+// The body of an Intel or Motorola record: a run of hex bytes read in one
+// tight loop, their sum added to recordSum.
+#include "formats/hex_lexer.h"
 
-#include "console/console.h"
-#include "store/file_layer.h"
+#include "formats/loader.h"
 
 namespace quil {
 
-bool Loader::readHexDigit(uint8_t& value) {
-    uint8_t character;
-    if (!files_.readFileByte(character)) return false;
-    return Console::hexDigitValue(character, value);
-}
-
-bool Loader::readHexByte(uint8_t& value) {
-    uint8_t high, low;
-    if (!readHexDigit(high) || !readHexDigit(low)) return false;
-    value = uint8_t((high << 4) | low);
-    recordSum = uint8_t(recordSum + value);
-    return true;
-}
-
 bool Loader::readHexBytes(uint8_t* destination, uint16_t count) {
+    // The sum is kept in a register and added to recordSum once, also when a
+    // byte fails, so that it always covers exactly the bytes read.
+    FileLayer& files = files_;
+    uint8_t sum = 0;
+    bool complete = true;
     for (uint16_t i = 0; i < count; ++i) {
-        if (!readHexByte(destination[i])) return false;
+        uint8_t byte;
+        if (!lexHexByte(files, byte)) {
+            complete = false;
+            break;
+        }
+        sum = uint8_t(sum + byte);
+        destination[i] = byte;
     }
-    return true;
+    recordSum = uint8_t(recordSum + sum);
+    return complete;
 }
 
 }  // namespace quil

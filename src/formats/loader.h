@@ -2,15 +2,16 @@
 // Loading the input file into the image: the reader chosen by FileType, the
 // Offset applied, bytes at or beyond imageSize dropped, statistics kept.
 #include <stdint.h>
+#include "formats/hex_lexer.h"
 #include "shell/setup_record.h"
+#include "store/file_layer.h"
+#include "store/geometry.h"
+#include "store/page_buffer.h"
 
 namespace quil {
 
 class Console;
 class ExitPath;
-class FileLayer;
-class ImageGeometry;
-class PageBuffer;
 
 struct LoadStatistics {
     uint32_t bytesStored = 0;       // 24-bit count of bytes stored
@@ -34,12 +35,23 @@ public:
     // --- shared by the readers ---
     // Stores the byte when the address lies below imageSize, else flags it;
     // returns the next address.
-    ImageAddress storeLoadedByte(ImageAddress address, uint8_t value);
+    ImageAddress storeLoadedByte(ImageAddress address, uint8_t value) {
+        return storeCounted(pages_, geometry_.imageSize(), statistics_, address, value);
+    }
     // Maps the load address by the Offset and stores `count` bytes of the
     // record buffer from `start` on at consecutive image addresses.
     void storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t count);
-    bool readHexDigit(uint8_t& value);
-    bool readHexByte(uint8_t& value);
+    // A hex digit, 0 to 15; false at the end of the file or for any other
+    // character (consumed all the same).
+    bool readHexDigit(uint8_t& value) { return lexHexDigit(files_, value); }
+    // A byte of two hex digits, high first, added to recordSum; false when
+    // either digit fails (a failed first digit consumes one character, a
+    // failed second digit both).
+    bool readHexByte(uint8_t& value) {
+        if (!lexHexByte(files_, value)) return false;
+        recordSum = uint8_t(recordSum + value);
+        return true;
+    }
     // Reads `count` bytes with readHexByte into `destination`; false at the
     // first byte that fails.
     bool readHexBytes(uint8_t* destination, uint16_t count);
@@ -54,6 +66,22 @@ public:
     const SetupState& setups() const { return setups_; }
 
 private:
+    // The store step, counting into `counts`. A caller that stores a run of
+    // bytes passes local copies, which the image bytes cannot overlap, so
+    // the loop keeps them in registers.
+    static ImageAddress storeCounted(PageBuffer& pages, uint32_t imageSize, LoadStatistics& counts,
+                                     ImageAddress address, uint8_t value) {
+        address &= AddressMask;
+        if (address >= imageSize) {
+            counts.outOfRange = true;
+        } else {
+            pages.writeImageByte(address, value);
+            counts.bytesStored = (counts.bytesStored + 1) & AddressMask;
+            if (address > counts.highestAddress) counts.highestAddress = address;
+        }
+        return (address + 1) & AddressMask;
+    }
+
     FileLayer& files_;
     PageBuffer& pages_;
     const ImageGeometry& geometry_;

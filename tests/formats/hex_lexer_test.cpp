@@ -26,7 +26,9 @@ TEST_F(HexLexer, DigitValuesFollowTheConsoleForEveryCharacter) {
         uint8_t expected = 0xEE, actual = 0xEE;
         bool isDigit = Console::hexDigitValue(uint8_t(c), expected);
         EXPECT_EQ(loader().readHexDigit(actual), isDigit);
-        if (isDigit) EXPECT_EQ(actual, expected);
+        if (isDigit) {
+            EXPECT_EQ(actual, expected);
+        }
     }
     uint8_t value;
     EXPECT_FALSE(loader().readHexDigit(value));
