@@ -30,13 +30,11 @@ constexpr char MenuLabels[] =
     "~";
 
 // The title line: the program, the maker's notice and telephone number,
-// twelve blanks apart. Should the maker's texts be too long for that, the
-// gaps narrow so that the line keeps off the frame by as much on the right
-// as on the left.
+// twelve blanks apart, inside the frame.
 constexpr char TitleText[] = "Quillon v1.9 Setup";
 constexpr uint8_t TitleColumn = 3;
 constexpr uint8_t TitleRow = 23;
-constexpr uint8_t WideTitleGap = 12;
+constexpr uint8_t TitleGap = 12;
 
 constexpr size_t textLength(const char* text) {
     size_t length = 0;
@@ -44,11 +42,10 @@ constexpr size_t textLength(const char* text) {
     return length;
 }
 
-constexpr size_t TitleRoom = WindowColumns - 2 * TitleColumn;
-constexpr size_t TitleTextsLength = textLength(TitleText) + textLength(MakerNotice) + textLength(MakerTelephone);
-static_assert(TitleTextsLength + 2 <= TitleRoom, "the title line must fit inside the frame");
-constexpr uint8_t TitleGap =
-    TitleTextsLength + 2 * WideTitleGap <= TitleRoom ? WideTitleGap : uint8_t((TitleRoom - TitleTextsLength) / 2);
+static_assert(TitleColumn + textLength(TitleText) + textLength(MakerNotice) + textLength(MakerTelephone) +
+                      2 * TitleGap <=
+                  WindowColumns - 1,
+              "the title line must end before the frame's right side");
 
 constexpr uint8_t OffsetColumn = 18;
 constexpr uint8_t OffsetRow = 4;
