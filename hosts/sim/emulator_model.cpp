@@ -19,6 +19,7 @@ void EmulatorModel::configure(const EmulatorConfig& config) {
 }
 
 void EmulatorModel::dataWritten(uint8_t value) {
+    if (downloadStarting_ && !checker_.downloadUnderWay()) downloadStarting_();
     chain_.linesChanged(value);
     checker_.write(value);
     if (trace_) trace_->record({PortEventKind::Write, value, chain_.busy()});

@@ -58,6 +58,9 @@ public:
     // Runs after the final value of each download (and after a download
     // that a deviation cut short has reached its 0xFF).
     void onDownloadEnded(std::function<void()> hook) { downloadEnded_ = std::move(hook); }
+    // Runs at the first write of each download (the first handshake write),
+    // before the write acts: the place to set the units up for it.
+    void onDownloadStarting(std::function<void()> hook) { downloadStarting_ = std::move(hook); }
 
 private:
     void noteDownloadEnd();
@@ -68,6 +71,7 @@ private:
     DownloadChecker checker_;
     PortTraceSink* trace_ = nullptr;
     std::function<void()> downloadEnded_;
+    std::function<void()> downloadStarting_;
     unsigned endsSeen_ = 0;
 };
 
