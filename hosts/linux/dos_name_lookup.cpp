@@ -1,0 +1,128 @@
+#include "linux/dos_name_lookup.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "linux/dos_error_codes.h"
+#include "machine/machine.h"
+
+namespace quil::host {
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(const char* a, const std::string& b) {
+    size_t i = 0;
+    for (; a[i] != 0 && i < b.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return a[i] == 0 && i == b.size();
+}
+
+bool hasDrive(const std::string& name) {
+    return name.size() >= 2 && name[1] == ':' &&
+           ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+std::vector<std::string> splitComponents(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : name) {
+        if (!isSeparator(c)) {
+            part += c;
+        } else if (!part.empty()) {
+            parts.push_back(part);
+            part.clear();
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+std::string join(const std::string& directory, const std::string& entry) {
+    if (directory.empty()) return entry;
+    if (directory.back() == '/') return directory + entry;
+    return directory + '/' + entry;
+}
+
+// The entry of `directory` whose name equals `wanted` but for letter case;
+// empty when there is none (or the directory cannot be listed).
+std::string findIgnoringCase(const std::string& directory, const std::string& wanted) {
+    DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+    if (listing == nullptr) return {};
+    std::string best;
+    while (const dirent* entry = readdir(listing)) {
+        if (sameIgnoringCase(entry->d_name, wanted) && (best.empty() || best.compare(entry->d_name) > 0))
+            best = entry->d_name;
+    }
+    closedir(listing);
+    return best;
+}
+
+// stat() of `directory`/`component`, trying the name in another case when
+// the exact one is missing. On success `path` names the entry found.
+int statComponent(const std::string& directory, const std::string& component, std::string& path,
+                  struct stat& info) {
+    path = join(directory, component);
+    if (stat(path.c_str(), &info) == 0) return 0;
+    if (errno != ENOENT || component == "." || component == "..") return errno;
+    std::string match = findIgnoringCase(directory, component);
+    if (match.empty()) return ENOENT;
+    path = join(directory, match);
+    return stat(path.c_str(), &info) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+DosNameLookup lookUpDosName(const char* name) {
+    std::string given(name);
+    if (hasDrive(given)) given.erase(0, 2);
+    DosNameLookup result;
+    std::vector<std::string> parts = splitComponents(given);
+    bool absolute = !given.empty() && isSeparator(given[0]);
+    // A name that ends in a separator names a directory.
+    bool directoryWanted = !given.empty() && isSeparator(given.back());
+    std::string directory = absolute ? "/" : "";
+    if (parts.empty()) {
+        if (!absolute) {
+            result.error = DosErrorFileNotFound;
+            return result;
+        }
+        result.path = "/";
+        result.exists = result.directory = true;
+        return result;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        bool last = i + 1 == parts.size();
+        struct stat info;
+        std::string path;
+        int failure = statComponent(directory, parts[i], path, info);
+        if (failure == ENOENT && last && !directoryWanted) {
+            result.path = path;
+            return result;
+        }
+        bool notADirectory = failure == 0 && (!last || directoryWanted) && !S_ISDIR(info.st_mode);
+        if (failure == ENOENT || failure == ENOTDIR || notADirectory) {
+            result.error = DosErrorPathNotFound;
+            return result;
+        }
+        if (failure != 0) {
+            result.error = dosErrorFromErrno(failure);
+            return result;
+        }
+        if (last) {
+            result.path = path;
+            result.exists = true;
+            result.directory = S_ISDIR(info.st_mode);
+        }
+        directory = path;
+    }
+    return result;
+}
+
+}  // namespace quil::host

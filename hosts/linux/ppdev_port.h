@@ -1,0 +1,56 @@
+#pragma once
+// One parallel port through Linux ppdev (/dev/parportN): the data register
+// written with PPWDATA, the status register read with PPRSTATUS (which gives
+// it as the PC reads it, bit 7 being BUSY inverted).
+//
+// The device is opened and claimed on first use, so that a run that never
+// touches the port never asks for it. When it cannot be opened or claimed,
+// one line on the report says why (for a permission problem, which group
+// grants access) and the port stays unusable for the run: writes go nowhere
+// and the status reads a constant 0xFF, as an open bus does, so the
+// emulator's handshake fails as it would with nothing attached. A copy of
+// the last data byte written is kept for reads of the data register.
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+
+namespace quil::host {
+
+class PpdevPort {
+public:
+    using Report = std::function<void(const std::string&)>;
+    static constexpr uint8_t UnusableStatus = 0xFF;
+
+    // `devicePath` is the node, `portName` how the program calls the port
+    // ("LPT1"), `report` where the explanation of a failure goes.
+    PpdevPort(std::string devicePath, std::string portName, Report report);
+    ~PpdevPort();
+    PpdevPort(const PpdevPort&) = delete;
+    PpdevPort& operator=(const PpdevPort&) = delete;
+
+    void writeData(uint8_t value);
+    uint8_t readStatus();
+    uint8_t lastData() const { return lastData_; }
+    bool unusable() const { return state_ == State::Unusable; }
+
+    // Releases the port and closes the device; the next use claims it
+    // again. Only ioctl and close: safe to call from a signal handler.
+    void release();
+
+private:
+    enum class State : uint8_t { Closed, Claimed, Unusable };
+
+    bool ready();
+    void fail(const char* what, int error);
+    std::string permissionAdvice() const;
+
+    std::string devicePath_;
+    std::string portName_;
+    Report report_;
+    volatile int descriptor_ = -1;
+    volatile State state_ = State::Closed;
+    uint8_t lastData_ = 0;
+};
+
+}  // namespace quil::host

@@ -1,0 +1,159 @@
+// Whole runs of the quil program in a scratch directory, without a
+// terminal, with standard output captured: the console bytes must arrive
+// exactly as the program wrote them, and the exit status must be the run's.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scratch_directory.h"
+#include "support/setup_files.h"
+
+namespace quil::test {
+namespace {
+
+const std::string QuilProgram = std::string(QUIL_BINARY_DIR) + "/quil";
+
+struct QuilRun {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string output;
+    std::string errors;
+};
+
+// Drains both pipes until the program has closed them.
+void collect(int outputPipe, int errorPipe, QuilRun& run) {
+    pollfd fds[2] = {{outputPipe, POLLIN, 0}, {errorPipe, POLLIN, 0}};
+    std::string* sinks[2] = {&run.output, &run.errors};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, 60000) <= 0) return;  // a run that hangs is left to the caller to kill
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, size_t(got));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+// Runs quil with `arguments` in `directory`, in a session of its own so that
+// it has no terminal.
+QuilRun runQuil(const std::string& directory, const std::vector<std::string>& arguments) {
+    int output[2], errors[2];
+    QuilRun run;
+    if (pipe(output) != 0 || pipe(errors) != 0) return run;
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        int input = open("/dev/null", O_RDONLY);
+        dup2(input, 0);
+        dup2(output[1], 1);
+        dup2(errors[1], 2);
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(QuilProgram.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    close(errors[1]);
+    collect(output[0], errors[0], run);
+    close(output[0]);
+    close(errors[0]);
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == 0) kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const std::string Help =
+    "\r\nCommand line syntax:\r\n\r\n"
+    "QUIL x                 ;invoke setup menu\r\n"
+    "QUIL filename x        ;download file\r\n"
+    "QUIL EDIT x            ;invoke editor\r\n"
+    "QUIL MONO x            ;toggle monochrome mode\r\n"
+    "\r\nNote: x is an optional digit which forces the use of that setup\r\n";
+
+class QuilProgramTest : public ::testing::Test {
+protected:
+    ScratchDirectory scratch;
+
+    void putSetupFile(const std::string& name = "QUIL.SET") {
+        scratch.putFile(name, setupFileWith(makeSetup(Rom2764, Split1x1, FileIntel, 0, CacheUpdate, PortOff)));
+    }
+};
+
+TEST_F(QuilProgramTest, HelpPrintsBannerAndSyntaxAndTouchesNoFile) {
+    QuilRun run = runQuil(scratch.path(), {"/h"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, Banner + Help + "\r\n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(scratch.names().empty());
+}
+
+TEST_F(QuilProgramTest, FileErrorsShowTheirDosMessageAndEndWithStatus1) {
+    scratch.makeDirectory("Sub");
+    struct Case {
+        const char* argument;
+        const char* message;
+    } cases[] = {
+        {"MISSING.HEX", "File not found"},
+        {"NODIR/PROG.HEX", "Path not found"},
+        {"nodir\\prog.hex", "Path not found"},
+        {"SUB", "Access denied"},
+    };
+    putSetupFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QuilRun run = runQuil(scratch.path(), {c.argument});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("Reading input file...\r\n\r\nINPUT FILE ERROR!!!  \x07" + std::string(c.message) +
+                                  "\r\n\r\n"),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
+TEST_F(QuilProgramTest, NamesAreFoundWhateverTheirCase) {
+    putSetupFile("quil.set");
+    scratch.putFile("Work/prog.hex", ":0400000001020304F2\r\n:00000001FF\r\n");
+    QuilRun run = runQuil(scratch.path(), {"work\\prog.hex"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, Banner +
+                              "Getting setup file...\r\nOpening cache file...\r\nReading input file...\r\n"
+                              "Closing cache file...\r\n\r\n===== Done - 000004h bytes - highest 000003h\r\n\r\n");
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"QUIL.BIN", "Work", "quil.set"}));
+    std::string image = scratch.file("QUIL.BIN");
+    ASSERT_EQ(image.size(), 8192u);
+    EXPECT_EQ(image.substr(0, 5), std::string("\x01\x02\x03\x04\xFF", 5));
+
+    // The second run updates the cache file it finds, also under another case.
+    std::rename((scratch / "QUIL.BIN").c_str(), (scratch / "quil.bin").c_str());
+    QuilRun again = runQuil(scratch.path(), {"WORK/PROG.HEX"});
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("Opening cache file..."), std::string::npos) << again.output;
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"Work", "quil.bin", "quil.set"}));
+}
+
+TEST_F(QuilProgramTest, WithoutATerminalTheMenuIsLeftAsWithEsc) {
+    QuilRun run = runQuil(scratch.path(), {});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind(Banner + "Getting setup file...\r\n", 0), 0u) << run.output;
+    EXPECT_TRUE(scratch.names().empty());  // cancelled: nothing saved
+}
+
+}  // namespace
+}  // namespace quil::test
