@@ -4,6 +4,8 @@
 // full screen still shows on the terminal.
 #include <stdint.h>
 
+#include <memory>
+
 namespace quil::host {
 
 class Terminal {
@@ -26,6 +28,10 @@ public:
     // The run ends: leaves the full screen if open, leaving the last screen readable on the terminal.
     void finish(const uint16_t* video, uint16_t columns, uint16_t rows);
     void restore();                   // idempotent, async-signal-safe enough for the signal guard
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace quil::host
