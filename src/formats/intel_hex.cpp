@@ -37,12 +37,14 @@ bool findRecordMark(FileLayer& files) {
 // tests its checksum: the sum of all its bytes must be 0.
 void readRecord(Loader& loader, IntelRecord& record) {
     loader.recordSum = 0;
-    uint8_t high, low;
-    bool ok = loader.readHexByte(record.count) && loader.readHexByte(high) && loader.readHexByte(low) &&
-              loader.readHexByte(record.type) && loader.readHexBytes(loader.recordBuffer, record.count);
+    uint8_t header[4];  // count, address high, address low, type
     uint8_t checksum;
-    if (!ok || !loader.readHexByte(checksum) || loader.recordSum != 0) loader.formatError(IntelFormatError);
-    record.address = uint16_t((high << 8) | low);
+    bool ok = loader.readHexBytes(header, 4) && loader.readHexBytes(loader.recordBuffer, header[0]) &&
+              loader.readHexBytes(&checksum, 1);
+    if (!ok || loader.recordSum != 0) loader.formatError(IntelFormatError);
+    record.count = header[0];
+    record.address = uint16_t((header[1] << 8) | header[2]);
+    record.type = header[3];
 }
 
 void storeData(Loader& loader, const IntelRecord& record) {
