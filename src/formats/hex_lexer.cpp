@@ -6,33 +6,21 @@
 
 namespace quil {
 
-namespace {
-
-// The run itself. `destination` is restrict-qualified: the bytes stored there
-// never overlap the file layer's buffer state, so its position can stay in a
-// register from one character to the next.
-bool lexHexRun(FileLayer& files, uint8_t* __restrict destination, uint16_t count, uint8_t& sum) {
-    uint8_t runSum = 0;
+bool Loader::readHexBytes(uint8_t* destination, uint16_t count) {
+    // The sum is kept in a register and added to recordSum once, also when a
+    // byte fails, so that it always covers exactly the bytes read.
+    FileLayer& files = files_;
+    uint8_t sum = 0;
+    bool complete = true;
     for (uint16_t i = 0; i < count; ++i) {
         uint8_t byte;
         if (!lexHexByte(files, byte)) {
-            sum = runSum;
-            return false;
+            complete = false;
+            break;
         }
-        runSum = uint8_t(runSum + byte);
+        sum = uint8_t(sum + byte);
         destination[i] = byte;
     }
-    sum = runSum;
-    return true;
-}
-
-}  // namespace
-
-bool Loader::readHexBytes(uint8_t* destination, uint16_t count) {
-    // The sum is added to recordSum once, also when a byte fails, so that it
-    // always covers exactly the bytes read.
-    uint8_t sum;
-    bool complete = lexHexRun(files_, destination, count, sum);
     recordSum = uint8_t(recordSum + sum);
     return complete;
 }
