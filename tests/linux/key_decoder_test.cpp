@@ -2,6 +2,7 @@
 #include "linux/key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>

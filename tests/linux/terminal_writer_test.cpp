@@ -2,6 +2,7 @@
 #include "linux/terminal_writer.h"
 
 #include <gtest/gtest.h>
+#include <ctype.h>
 
 #include <string>
 #include <vector>
