@@ -30,7 +30,9 @@ TEST_F(PpdevPortTest, ANodeWithoutPermissionNamesItsGroup) {
     EXPECT_EQ(port.readStatus(), PpdevPort::UnusableStatus);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("cannot open"), std::string::npos) << reports[0];
-    if (getegid() != 0) EXPECT_NE(reports[0].find("group"), std::string::npos) << reports[0];
+    if (getegid() != 0) {
+        EXPECT_NE(reports[0].find("group"), std::string::npos) << reports[0];
+    }
 }
 
 TEST_F(PpdevPortTest, ADeviceThatIsNoPortIsGivenUpAfterOneReport) {
