@@ -1,0 +1,154 @@
+// build/quil's setup menu in a real terminal: the program runs inside tmux
+// in a scratch directory, keys go in with send-keys, the screen comes back
+// with capture-pane; afterwards the files and the terminal are checked.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tmux_session.h"
+
+namespace quil::test {
+namespace {
+
+const std::string Quil = std::string(QUIL_BINARY_DIR) + "/quil";
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs quil with `words` from a shell in the session's scratch directory,
+// the way a user would: a marker line first, the terminal's modes taken
+// before and after, quil's exit status and pid kept.
+bool startQuil(TmuxSession& session, const std::string& words = "") {
+    const std::string dir = shellQuote(session.directory());
+    const std::string command = "cd " + dir + " && trap ':' INT QUIT; printf 'MARKER-LINE\\n'; stty -g > before; " +
+                                "sh -c 'echo $$ > quil.pid; exec \"$0\" \"$@\"' " + shellQuote(Quil) + " " + words +
+                                "; echo status=$? > status; stty -g > after; printf 'SHELL-DONE\\n'; exec sleep 600";
+    if (!session.start(command)) return false;
+    return session.waitForText("Quillon v1.9 Setup");
+}
+
+std::string fileText(const TmuxSession& session, const std::string& name) {
+    std::string text = readTextFile(session.directory() + "/" + name);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// The terminal is given back exactly as it was: its modes, its own screen
+// with the marker line, a visible cursor, no alternate screen.
+void expectTerminalGivenBack(const TmuxSession& session) {
+    ASSERT_TRUE(session.waitForText("SHELL-DONE"));
+    EXPECT_EQ(fileText(session, "before"), fileText(session, "after"));
+    EXPECT_NE(session.capture().find("MARKER-LINE"), std::string::npos);
+    EXPECT_EQ(session.display("#{cursor_flag}"), "1");
+    EXPECT_EQ(session.display("#{alternate_on}"), "0");
+}
+
+// The terminal column at which `text` starts on a captured UTF-8 line.
+size_t columnOf(const std::string& line, const std::string& text) {
+    size_t at = line.find(text);
+    if (at == std::string::npos) return std::string::npos;
+    size_t column = 0;
+    for (size_t i = 0; i < at; ++i) column += (uint8_t(line[i]) & 0xC0) != 0x80;
+    return column;
+}
+
+// The SGR parameters in force where `text` starts on the escaped capture.
+std::string attributesBefore(const std::string& escaped, const std::string& text) {
+    size_t at = escaped.find(text);
+    if (at == std::string::npos) return "<missing>";
+    size_t escape = escaped.rfind("\x1b[", at);
+    if (escape == std::string::npos) return "";
+    return escaped.substr(escape + 2, at - escape - 2);
+}
+
+TEST(QuilMenuInTerminal, NewUserChoosesAndSavesASetup) {
+    TmuxSession session(100, 30);
+    ASSERT_TRUE(startQuil(session));
+    const std::string screen = session.capture();
+    for (const char* label : {"ROM:", "Set x Split:", "File Type:", "Offset:", "Cache File:", "Parallel Port:",
+                              "Delays for fast PC's:", "Setup:", "Save & Exit", "ESC Exit", "SELECT", "parallel",
+                              "port", "32pin", "000000-", "07FFFF", "D0-D7", "27040 27020 27010 27512 27256 27128 2764"}) {
+        EXPECT_NE(screen.find(label), std::string::npos) << label << "\n" << screen;
+    }
+    // The window is centred: 100 x 30 puts it at column 10 and row 2.
+    auto lines = session.captureLines();
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(columnOf(lines[3], "ROM:"), 10u + 13u) << lines[3];
+    // The chosen ROM is highlighted (bright white on cyan), the next one not.
+    const std::string escaped = session.captureWithEscapes();
+    EXPECT_NE(attributesBefore(escaped, "27040").find("46"), std::string::npos) << attributesBefore(escaped, "27040");
+    EXPECT_EQ(attributesBefore(escaped, "27020 ").find("46"), std::string::npos);
+
+    // 27020 as a 16-bit pair: the diagram shows the second chip's lanes.
+    session.sendText("rs");
+    ASSERT_TRUE(session.waitForText("D8-D15"));
+    EXPECT_NE(session.capture().find("03FFFF"), std::string::npos);
+    session.sendKeys({"Enter"});
+    expectTerminalGivenBack(session);
+    EXPECT_EQ(fileText(session, "status"), "status=0");
+    auto setup = readBytes(session.directory() + "/QUIL.SET");
+    ASSERT_EQ(setup.size(), 92u);
+    EXPECT_EQ(setup[0], 1);  // 27020
+    EXPECT_EQ(setup[1], 1);  // 1x2
+    EXPECT_EQ(session.capture().find("Quillon v1.9 Setup"), std::string::npos);
+}
+
+TEST(QuilMenuInTerminal, OffsetEntryAndSwitchingSetups) {
+    TmuxSession session(100, 30);
+    ASSERT_TRUE(startQuil(session));
+    session.sendText("o123");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForText("000123-"));  // the chip's first address follows the Offset
+    session.sendKeys({"C-Right"});                // copy forward: setup 1 shows the same settings
+    session.sendKeys({"Right"});                  // stores them as setup 1, shows setup 2
+    ASSERT_TRUE(session.waitForText("000000-"));
+    session.sendKeys({"Enter"});
+    expectTerminalGivenBack(session);
+    auto setup = readBytes(session.directory() + "/QUIL.SET");
+    ASSERT_EQ(setup.size(), 92u);
+    const std::vector<uint8_t> offset123 = {0x23, 0x01, 0x00};
+    EXPECT_EQ(std::vector<uint8_t>(setup.begin() + 3, setup.begin() + 6), offset123);    // setup 0
+    EXPECT_EQ(std::vector<uint8_t>(setup.begin() + 12, setup.begin() + 15), offset123);  // setup 1
+    EXPECT_EQ(setup[91], 2);                                                             // current setup
+}
+
+struct Ending {
+    const char* name;
+    int signal;  // 0: the Esc key
+    const char* status;
+};
+
+TEST(QuilMenuInTerminal, TerminalIsGivenBackHoweverTheMenuEnds) {
+    const Ending endings[] = {
+        {"Esc", 0, "status=0"},
+        {"SIGINT", SIGINT, "status=130"},
+        {"SIGTERM", SIGTERM, "status=143"},
+        {"SIGHUP", SIGHUP, "status=129"},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        TmuxSession session(90, 28);
+        ASSERT_TRUE(startQuil(session));
+        if (ending.signal == 0) {
+            session.sendKeys({"Escape"});
+        } else if (ending.signal == SIGINT) {
+            session.sendKeys({"C-c"});
+        } else {
+            ASSERT_FALSE(fileText(session, "quil.pid").empty());
+            ASSERT_EQ(::kill(std::stoi(fileText(session, "quil.pid")), ending.signal), 0);
+        }
+        expectTerminalGivenBack(session);
+        EXPECT_EQ(fileText(session, "status"), ending.status);
+        // Nothing was saved: the menu was never accepted.
+        EXPECT_TRUE(readBytes(session.directory() + "/QUIL.SET").empty());
+    }
+}
+
+}  // namespace
+}  // namespace quil::test
