@@ -21,8 +21,9 @@ struct DownloadRow {
 extern const DownloadRow DownloadTable[RomTypeCount];
 
 // The test byte of the detection handshake; it holds both 0 and 1 bits so
-// that a line stuck at either level cannot echo it.
-inline constexpr uint8_t DetectPattern = 0xA5;
+// that a line stuck at either level cannot echo it, and it differs from its
+// own bit reversal (0x96), so a bit order mixed up on either side fails too.
+inline constexpr uint8_t DetectPattern = 0x69;
 
 // Per-chip addresses per block pulse of the download.
 inline constexpr uint32_t DownloadBlockSize = 32768;

@@ -117,9 +117,14 @@ TEST_F(PortSearchTest, NoPortsAtAllFails) {
     EXPECT_EQ(linkPorts(), std::vector<uint16_t>{});
 }
 
-TEST(DetectPatternTest, HoldsBothBitValues) {
+// Both bit values, so a stuck line fails; not its own bit reversal, so a
+// handshake that sends or receives in the wrong order fails too.
+TEST(DetectPatternTest, HoldsBothBitValuesAndDiffersFromItsReversal) {
     EXPECT_NE(DetectPattern, 0x00);
     EXPECT_NE(DetectPattern, 0xFF);
+    uint8_t reversed = 0;
+    for (int bit = 0; bit < 8; ++bit) reversed = uint8_t(reversed | (((DetectPattern >> bit) & 1) << (7 - bit)));
+    EXPECT_NE(reversed, DetectPattern);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(QuilSimTest, DownloadLeavesEachChipsBytesAndTheTraffic) {
     EXPECT_EQ(reads, 8u);
     EXPECT_EQ(delays, writes - 32768u * 32);  // no delays after data bits
     ASSERT_GE(trace.size(), 4u);
-    EXPECT_EQ(trace[0], "W FF");  // 0xA5 goes out first bit first: 1
+    EXPECT_EQ(trace[0], "W FE");  // DetectPattern 0x69 goes out top bit first: 0
     EXPECT_EQ(trace[1], "D");
     EXPECT_EQ(trace[trace.size() - 2], "W FF");
     EXPECT_EQ(trace.back(), "D");
