@@ -49,7 +49,16 @@ void storeData(Loader& loader, const MotorolaRecord& record) {
     loader.storeRecordData(loadAddress & AddressMask, addressLength, uint16_t(record.count - 1 - addressLength));
 }
 
-bool isDataType(uint8_t type) { return type >= 1 && type <= 3; }
+// Acts on a record that passed its checksum; false once an end record has
+// closed the file. S0, S4, S5 and S6 carry nothing the image needs.
+bool handleRecord(Loader& loader, const MotorolaRecord& record) {
+    if (record.type >= FirstEndType) {
+        loader.files().closeFile();
+        return false;
+    }
+    if (record.type >= 1 && record.type <= 3) storeData(loader, record);
+    return true;
+}
 
 }  // namespace
 
@@ -57,11 +66,7 @@ void readMotorolaS(Loader& loader) {
     MotorolaRecord record;
     while (findRecordMark(loader.files())) {
         readRecord(loader, record);
-        if (record.type >= FirstEndType) {
-            loader.files().closeFile();
-            return;
-        }
-        if (isDataType(record.type)) storeData(loader, record);
+        if (!handleRecord(loader, record)) return;
     }
 }
 

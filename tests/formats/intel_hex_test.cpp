@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"offset_wrapping_into_image", intelRecord(0, 0x0000, {0x99}), 0xFFFFF0, {{0x10, {0x99}}}, 1, 0x10,
                  false},
         GoodCase{"same_address_twice_counts_twice",
-                 intelRecord(0, 0x300, {1, 2}) + intelRecord(0, 0x100, {3}) + intelRecord(0, 0x300, {4, 5}), 0,
+                 intelRecord(0, 0x300, {1, 2}) + intelRecord(0, 0x300, {4, 5}) + intelRecord(0, 0x100, {3}), 0,
                  {{0x100, {3}}, {0x300, {4, 5}}}, 5, 0x301, false},
         GoodCase{"beyond_image_dropped",
                  intelRecord(4, 0, {0x00, 0x1F}) + intelRecord(0, 0xFFFD, countingBytes(8)), 0,

@@ -82,8 +82,8 @@ TEST_F(StoreStep, NextAddressWrapsAt24Bits) {
 
 TEST_F(StoreStep, CountsRewritesAndKeepsTheHighestAddress) {
     loader().storeLoadedByte(0x20, 1);
-    loader().storeLoadedByte(0x10, 2);
     loader().storeLoadedByte(0x20, 1);  // same address, same value
+    loader().storeLoadedByte(0x10, 2);  // lower: the highest address stays
     EXPECT_EQ(loader().statistics().bytesStored, 3u);
     EXPECT_EQ(loader().statistics().highestAddress, 0x20u);
     EXPECT_EQ(flushedImage(), expectedImage(0x2000, {{0x10, {2}}, {0x20, {1}}}));

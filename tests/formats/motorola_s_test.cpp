@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"record_crossing_64k", s2(0xFFF8, Sixteen), 0, {{0xFFF8, Sixteen}}, 16, 0x10007, false},
         GoodCase{"offset_subtracted", s1(0x8010, {0x42}), 0x8000, {{0x10, {0x42}}}, 1, 0x10, false},
         GoodCase{"below_offset_dropped", s1(0x7FFF, {0x42, 0x43}), 0x8000, {{0, {0x43}}}, 1, 0, true},
-        GoodCase{"same_address_twice_counts_twice", s1(0x300, {1, 2}) + s1(0x100, {3}) + s1(0x300, {4, 5}), 0,
+        GoodCase{"same_address_twice_counts_twice", s1(0x300, {1, 2}) + s1(0x300, {4, 5}) + s1(0x100, {3}), 0,
                  {{0x100, {3}}, {0x300, {4, 5}}}, 5, 0x301, false},
         GoodCase{"beyond_image_dropped", s2(0x1FFFFD, countingBytes(8)), 0, {{0x1FFFFD, {0, 1, 2}}}, 3, 0x1FFFFF,
                  true},
