@@ -4,15 +4,11 @@
 // that row. QUIL_EXPECT_27010_PULSES/PASSES name the row being checked.
 #include "link/link_fixture.h"
 
-#ifndef QUIL_EXPECT_27010_PULSES
-#error "QUIL_EXPECT_27010_PULSES must name the 27010 row under test"
-#endif
-
 namespace quil::test {
 namespace {
 
-constexpr uint8_t ExpectedPulses = QUIL_EXPECT_27010_PULSES;
-constexpr uint8_t ExpectedPasses = QUIL_EXPECT_27010_PASSES;
+constexpr uint8_t ExpectedPulses = Expected27010Pulses;
+constexpr uint8_t ExpectedPasses = Expected27010Passes;
 
 TEST(DownloadTable27010, RowIsTheBuildsAndTheOthersAreFixed) {
     struct Row {

@@ -12,7 +12,16 @@
 #include "support/run_program.h"
 #include "support/setup_files.h"
 
+// The 27010 row this test program checks (the build's own row, or the one
+// of a variant test program); the units are wired for it.
+#ifndef QUIL_EXPECT_27010_PULSES
+#error "QUIL_EXPECT_27010_PULSES and QUIL_EXPECT_27010_PASSES name the 27010 row under test"
+#endif
+
 namespace quil::test {
+
+inline constexpr uint8_t Expected27010Pulses = QUIL_EXPECT_27010_PULSES;
+inline constexpr uint8_t Expected27010Passes = QUIL_EXPECT_27010_PASSES;
 
 inline constexpr uint16_t Lpt1 = 0x378;
 inline constexpr uint16_t Lpt2 = 0x278;
@@ -66,7 +75,8 @@ public:
         program->geometry.computeGeometry();
     }
     // The emulator model set up like the live setup, on `base`.
-    void attachModel(uint16_t base = Lpt1, uint8_t pulses27010 = 12, uint8_t passes27010 = 1) {
+    void attachModel(uint16_t base = Lpt1, uint8_t pulses27010 = Expected27010Pulses,
+                     uint8_t passes27010 = Expected27010Passes) {
         const SetupRecord& setup = program->setups.liveSetup;
         model.configure({setup.romType, setup.setSplit, setup.fastDelays != 0, pulses27010, passes27010});
         pc.attachDevice(base, &model);
