@@ -9,9 +9,7 @@ void CountingLoop::run(uint16_t iterations) {
         clock_.skip(length);
         return;
     }
-    uint64_t end = clock_.nanoseconds() + length;
-    while (clock_.nanoseconds() < end) {
-    }
+    clock_.waitFor(length);
 }
 
 }  // namespace quil::host

@@ -11,7 +11,7 @@
 // scheduler (time taken away in the middle of a measurement or a delay
 // still counts towards it). The program's calibration measures the loop as
 // it would on a PC: 7000 passes take 140 us, so its delay is 51 passes,
-// 1.02 us plus the cost of reading the clock.
+// 1.02 us plus the cost of reading the clock (see MonotonicClock::waitFor).
 //
 // With accounting only (quil-sim, whose emulator model needs no real time)
 // the passes are not waited for; the clock is moved on by their length so

@@ -10,7 +10,7 @@ constexpr uint8_t ReadBackChannel0 = 0x02;
 
 }  // namespace
 
-PitImitation::PitImitation(const HostClock& clock) : clock_(clock), loadedAt_(clock.nanoseconds()) {}
+PitImitation::PitImitation(HostClock& clock) : clock_(clock), loadedAt_(clock.nanoseconds()) {}
 
 void PitImitation::write(uint16_t port, uint8_t value) {
     if (port == ControlPort) writeControl(value);
@@ -31,6 +31,9 @@ void PitImitation::writeControl(uint8_t value) {
         latch();
         return;
     }
+    // Programming the channel starts a measurement of the counting loop:
+    // the clock does its own one-time preparation now, not inside it.
+    clock_.prepareForWaits();
     access_ = access;
     mode_ = (value >> 1) & 7;
     if (mode_ >= 6) mode_ = uint8_t(mode_ - 4);  // 6 and 7 are 2 and 3

@@ -30,7 +30,7 @@ public:
     static constexpr uint16_t CounterPort = 0x40;
     static constexpr uint16_t ControlPort = 0x43;
 
-    explicit PitImitation(const HostClock& clock);
+    explicit PitImitation(HostClock& clock);
 
     static bool ownsPort(uint16_t port) { return port >= CounterPort && port <= ControlPort; }
     void write(uint16_t port, uint8_t value);
@@ -50,7 +50,7 @@ private:
     void load(uint16_t value);
     uint64_t clocksSinceLoad() const;
 
-    const HostClock& clock_;
+    HostClock& clock_;
     uint64_t loadedAt_;          // host nanoseconds
     uint32_t reload_ = 65536;
     uint8_t mode_ = 3;
