@@ -157,3 +157,49 @@ TEST_F(QuilProgramTest, WithoutATerminalTheMenuIsLeftAsWithEsc) {
 
 }  // namespace
 }  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// A download run with the port Off, for each cache mode: the status lines
+// and the summary byte for byte, and the image left in QUIL.BIN.
+TEST_F(QuilProgramTest, DownloadRunPrintsItsLinesAndSummaryForEachCacheMode) {
+    struct Case {
+        uint8_t cacheMode;
+        const char* cacheLine;
+        const char* summary;
+        uint8_t fill;
+    } cases[] = {
+        {CacheUpdate, "Opening cache file...", "===== Done - 000011h bytes - highest 000100h", 0x5A},
+        {CacheNewFF, "Creating cache file...", "===== Done - 000011h bytes - highest 000100h", 0xFF},
+        {CacheNew00, "Creating cache file...", "===== Done - 000011h new bytes - highest 000100h", 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cacheLine);
+        ScratchDirectory dir;
+        dir.putFile("quil.set", setupFileWith(makeSetup(Rom2764, Split1x1, FileIntel, 0, c.cacheMode, PortOff)));
+        dir.putFile("Quil.Bin", std::vector<uint8_t>(8192, 0x5A));
+        // 16 bytes at 00F0 and one at 0100.
+        const std::string hex =
+            ":1000F000000102030405060708090A0B0C0D0E0F88\r\n"
+            ":01010000AA54\r\n"
+            ":00000001FF\r\n";
+        dir.putFile("prog.hex", std::vector<uint8_t>(hex.begin(), hex.end()));
+        QuilRun run = runQuil(dir.path(), {"PROG.HEX"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, Banner + "Getting setup file...\r\n" + c.cacheLine +
+                                  "\r\nReading input file...\r\nClosing cache file...\r\n\r\n" + c.summary +
+                                  "\r\n\r\n");
+        EXPECT_EQ(run.errors, "");
+        const std::string image = dir.file("Quil.Bin");
+        ASSERT_EQ(image.size(), 8192u);
+        for (size_t a = 0; a < image.size(); ++a) {
+            uint8_t expected = a >= 0xF0 && a < 0x100 ? uint8_t(a - 0xF0) : a == 0x100 ? 0xAA : c.fill;
+            ASSERT_EQ(uint8_t(image[a]), expected) << "address " << a;
+        }
+        EXPECT_EQ(dir.names().size(), 3u);  // the existing QUIL.BIN was reused, whatever its case
+    }
+}
+
+}  // namespace
+}  // namespace quil::test
