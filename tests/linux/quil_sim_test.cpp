@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -169,6 +171,32 @@ TEST_F(QuilSimTest, BadOptionsFailWithStatus2OnStandardError) {
         EXPECT_EQ(run.errors.rfind("quil-sim: ", 0), 0u) << run.errors;
     }
     EXPECT_FALSE(scratch.exists("QUIL.BIN"));
+}
+
+}  // namespace
+}  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// The bundled example (two 27256 as a 16-bit pair, Intel Hex): what each
+// unit received is QUIL.BIN split by the arrangement.
+TEST_F(QuilSimTest, BundledExampleReachesTheUnitsAsQuilBinHoldsIt) {
+    for (const char* name : {"PROG.HEX", "QUIL.SET"}) {
+        std::ifstream in(std::string(QUIL_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+        scratch.putFile(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    scratch.makeDirectory("chips");
+    SimRun run = runIn(scratch, QuilSim, {"--chips", "chips", "PROG.HEX"});
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find("===== Done - 00017Ch bytes - highest 00FFFFh"), std::string::npos) << run.output;
+    const std::string cache = scratch.file("QUIL.BIN");
+    ASSERT_EQ(cache.size(), 0x10000u);
+    std::string even, odd;
+    for (size_t i = 0; i < cache.size(); i += 2) even += cache[i], odd += cache[i + 1];
+    EXPECT_TRUE(scratch.file("chips/chip0.bin") == even);
+    EXPECT_TRUE(scratch.file("chips/chip1.bin") == odd);
+    EXPECT_EQ(cache.substr(0, 15), "QUILLON EXAMPLE");
 }
 
 }  // namespace
