@@ -74,7 +74,10 @@ SimOptions parseOptions(int argc, char** argv) {
     }
     for (; i < argc; ++i) options.quilWords.push_back(argv[i]);
     if (!options.chipsDir.empty()) {
+        // The directory is made when it does not exist yet (its parent must).
         struct stat info;
+        if (stat(options.chipsDir.c_str(), &info) != 0 && mkdir(options.chipsDir.c_str(), 0777) != 0)
+            optionError("--chips: cannot make " + options.chipsDir + ": " + std::strerror(errno));
         if (stat(options.chipsDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
             optionError("--chips: " + options.chipsDir + " is not a directory");
     }

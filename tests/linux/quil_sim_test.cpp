@@ -158,7 +158,7 @@ TEST_F(QuilSimTest, WordsAfterItsOptionsGoToTheProgramAsForQuil) {
 TEST_F(QuilSimTest, BadOptionsFailWithStatus2OnStandardError) {
     prepareDownload();
     const std::vector<std::vector<std::string>> cases = {
-        {"--chips"}, {"--trace"}, {"--vcd"}, {"--chips", "nowhere", "PROG.BIN"},
+        {"--chips"}, {"--trace"}, {"--vcd"}, {"--chips", "nowhere/deeper", "PROG.BIN"},
         {"--chips", "PROG.BIN", "PROG.BIN"}, {"--trace", "nodir/t.txt", "PROG.BIN"}, {"--vcd", "", "PROG.BIN"},
     };
     for (const auto& arguments : cases) {
@@ -186,8 +186,7 @@ TEST_F(QuilSimTest, BundledExampleReachesTheUnitsAsQuilBinHoldsIt) {
         std::ifstream in(std::string(QUIL_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
         scratch.putFile(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
-    scratch.makeDirectory("chips");
-    SimRun run = runIn(scratch, QuilSim, {"--chips", "chips", "PROG.HEX"});
+    SimRun run = runIn(scratch, QuilSim, {"--chips", "chips", "PROG.HEX"});  // makes chips/
     ASSERT_EQ(run.status, 0) << run.output << run.errors;
     EXPECT_NE(run.output.find("===== Done - 00017Ch bytes - highest 00FFFFh"), std::string::npos) << run.output;
     const std::string cache = scratch.file("QUIL.BIN");
