@@ -16,7 +16,7 @@ Program::Program(Machine& machine_)
       loader(files, pages, geometry, setups, console, exit),
       link(machine_, pages, geometry, setups, console, flags),
       menu(console, setups, geometry, flags),
-      editor(console, flags) {}
+      editor(console, pages, geometry, setups, flags, menu, setupFile, cache, link) {}
 
 void Program::run() {
     commandLine.copyCommandTail(machine);
@@ -75,11 +75,13 @@ void Program::runSetupMenuOnly() {
     exit.exitProgram(ExitSuccess);
 }
 
+// The editor always works on the existing cache file, whatever CacheMode
+// says; its edits reach QUIL.BIN when the file is closed.
 void Program::runEditorMode() {
-    // The editor is not part of this version: say so plainly and leave both
-    // files alone.
+    cache.openCacheFile();
     editor.runEditor();
-    exit.exitProgram(ExitFailure);
+    cache.closeCacheFile();
+    exit.exitProgram(ExitSuccess);
 }
 
 void Program::downloadRun() {
