@@ -39,8 +39,8 @@ inline std::vector<uint8_t> patternImage(size_t size, uint32_t seed = 1) {
 }
 
 inline std::string hex6(uint32_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06X", unsigned(value));
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", unsigned(value & 0xFFFFFF));
     return text;
 }
 

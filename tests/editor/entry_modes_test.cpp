@@ -33,7 +33,9 @@ void runEntryCases(const std::vector<EntryCase>& cases) {
         for (uint32_t address = 0; address < rig.imageSize(); ++address) {
             bool listed = false;
             for (const auto& expected : c.bytes) listed |= expected.first == address;
-            if (!listed) ASSERT_EQ(rig.byteAt(address), rig.image[address]) << "at " << hex6(address);
+            if (!listed) {
+                ASSERT_EQ(rig.byteAt(address), rig.image[address]) << "at " << hex6(address);
+            }
         }
     }
 }

@@ -58,7 +58,9 @@ TEST_F(LinkTest, CalibrationProgramsChannel0AndDisablesInterruptsOnlyToMeasure) 
     EXPECT_EQ(writes[2], (std::pair<uint16_t, uint8_t>{0x40, 0x00}));
     // After that, only latch commands go to the timer.
     for (size_t i = 3; i < writes.size(); ++i)
-        if (writes[i].first == 0x43 || writes[i].first == 0x40) EXPECT_EQ(writes[i], (std::pair<uint16_t, uint8_t>{0x43, 0x00}));
+        if (writes[i].first == 0x43 || writes[i].first == 0x40) {
+            EXPECT_EQ(writes[i], (std::pair<uint16_t, uint8_t>{0x43, 0x00}));
+        }
     // The first loop is the measurement, with interrupts off; every later
     // one is a port delay with interrupts on.
     ASSERT_GT(probe.loops.size(), 1u);

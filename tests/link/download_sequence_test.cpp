@@ -146,7 +146,9 @@ TEST_F(SequenceTest, HandshakeSendsThePatternMostSignificantBitFirstAndReadsEigh
         PortEvent actual = trace.events()[i];
         EXPECT_EQ(actual.kind, expected[i].kind);
         EXPECT_EQ(actual.value, expected[i].value);
-        if (actual.kind == PortEventKind::Read) EXPECT_EQ(actual.busy, expected[i].busy);
+        if (actual.kind == PortEventKind::Read) {
+            EXPECT_EQ(actual.busy, expected[i].busy);
+        }
     }
     EXPECT_EQ(trace.events()[expected.size()].kind, PortEventKind::Write);
     EXPECT_EQ(trace.events()[expected.size()].value, 0xF4);

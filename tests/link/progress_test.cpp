@@ -73,7 +73,9 @@ TEST_F(LinkTest, EditorDownloadCountsEvery256AddressesInThreeColumnsOnEachPass) 
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < after.size(); ++i) {
         const bool progressCell = i / 80 == Row && i % 80 >= Column && i % 80 < Column + 3;
-        if (!progressCell) EXPECT_EQ(before[i], after[i]) << "cell " << i % 80 << "," << i / 80;
+        if (!progressCell) {
+            EXPECT_EQ(before[i], after[i]) << "cell " << i % 80 << "," << i / 80;
+        }
     }
 }
 
