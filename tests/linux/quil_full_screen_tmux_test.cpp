@@ -1,4 +1,4 @@
-// build/quil's setup menu in a real terminal: the program runs inside tmux
+// build/quil's setup menu and editor in a real terminal: the program runs inside tmux
 // in a scratch directory, keys go in with send-keys, the screen comes back
 // with capture-pane; afterwards the files and the terminal are checked.
 #include <gtest/gtest.h>
@@ -24,13 +24,14 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 // Runs quil with `words` from a shell in the session's scratch directory,
 // the way a user would: a marker line first, the terminal's modes taken
 // before and after, quil's exit status and pid kept.
-bool startQuil(TmuxSession& session, const std::string& words = "") {
+bool startQuil(TmuxSession& session, const std::string& words = "",
+               const std::string& screenTitle = "Quillon v1.9 Setup") {
     const std::string dir = shellQuote(session.directory());
     const std::string command = "cd " + dir + " && trap ':' INT QUIT; printf 'MARKER-LINE\\n'; stty -g > before; " +
                                 "sh -c 'echo $$ > quil.pid; exec \"$0\" \"$@\"' " + shellQuote(Quil) + " " + words +
                                 "; echo status=$? > status; stty -g > after; printf 'SHELL-DONE\\n'; exec sleep 600";
     if (!session.start(command)) return false;
-    return session.waitForText("Quillon v1.9 Setup");
+    return session.waitForText(screenTitle);
 }
 
 std::string fileText(const TmuxSession& session, const std::string& name) {
@@ -148,6 +149,30 @@ TEST(QuilMenuInTerminal, TerminalIsGivenBackHoweverTheMenuEnds) {
         // Nothing was saved: the menu was never accepted.
         EXPECT_TRUE(readBytes(session.directory() + "/QUIL.SET").empty());
     }
+}
+
+TEST(QuilEditorInTerminal, HexAndTextEntryReachQuilBin) {
+    TmuxSession session(100, 30);
+    std::ofstream(session.directory() + "/QUIL.SET", std::ios::binary)
+        << std::string("\x06\x00\x02", 3) << std::string(89, '\0');  // 2764 1x1, Hex file
+    ASSERT_TRUE(startQuil(session, "EDIT", "Quillon v1.9 Editor"));
+    EXPECT_NE(session.capture().find("000000-  FF FF FF"), std::string::npos) << session.capture();
+    session.sendText("h");
+    session.sendText("a5");
+    session.sendKeys({"Enter"});
+    session.sendText("t");
+    session.sendText("Hi");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForText("000000-  A5 48 69 FF")) << session.capture();
+    session.sendKeys({"Escape"});
+    expectTerminalGivenBack(session);
+    EXPECT_EQ(fileText(session, "status"), "status=0");
+    auto image = readBytes(session.directory() + "/QUIL.BIN");
+    ASSERT_EQ(image.size(), 8192u);
+    EXPECT_EQ(image[0], 0xA5);
+    EXPECT_EQ(image[1], 'H');
+    EXPECT_EQ(image[2], 'i');
+    EXPECT_EQ(image[3], 0xFF);
 }
 
 }  // namespace
