@@ -1,5 +1,5 @@
 // The binary reader: every byte of the file is data (0x1A included), stored
-// one after another from the Offset on.
+// one after another from the Offset on, a buffer's worth at a time.
 #include "formats/loader.h"
 
 #include "store/file_layer.h"
@@ -7,9 +7,13 @@
 namespace quil {
 
 void readBinary(Loader& loader) {
+    FileLayer& files = loader.files();
     ImageAddress address = loader.setups().liveSetup.offsetValue();
-    uint8_t value;
-    while (loader.files().readFileByte(value)) address = loader.storeLoadedByte(address, value);
+    while (files.fillBuffer()) {
+        BufferedBytes unread = files.unreadBytes();
+        address = loader.storeBytes(address, unread.data, unread.count);
+        files.markRead(unread.count);
+    }
 }
 
 }  // namespace quil

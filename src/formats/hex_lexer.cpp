@@ -1,26 +1,19 @@
-// The body of an Intel or Motorola record: a run of hex bytes read in one
-// tight loop, their sum added to recordSum.
+// A run of hex bytes read for a caller that works with the file layer
+// itself: the run goes through a local cursor, its sum into recordSum.
 #include "formats/hex_lexer.h"
 
+#include "formats/input_cursor.h"
 #include "formats/loader.h"
 
 namespace quil {
 
 bool Loader::readHexBytes(uint8_t* destination, uint16_t count) {
-    // The sum is kept in a register and added to recordSum once, also when a
-    // byte fails, so that it always covers exactly the bytes read.
-    FileLayer& files = files_;
+    // The sum is added to recordSum also when a byte fails, so that it
+    // always covers exactly the bytes read.
+    InputCursor input(files_);
     uint8_t sum = 0;
-    bool complete = true;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint8_t byte;
-        if (!lexHexByte(files, byte)) {
-            complete = false;
-            break;
-        }
-        sum = uint8_t(sum + byte);
-        destination[i] = byte;
-    }
+    bool complete = lexHexBytes(input, destination, count, sum);
+    input.release();
     recordSum = uint8_t(recordSum + sum);
     return complete;
 }

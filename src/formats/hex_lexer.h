@@ -1,9 +1,11 @@
 #pragma once
 // The hex lexing shared by the Intel Hex, Motorola S and hex-text readers:
-// one character as a hex digit, two characters as a byte. Inline, so that
-// the readers' per-character path is a buffer access, one table load and one
-// test.
+// one character as a hex digit, two characters as a byte, a run of bytes.
+// Inline, so that the readers' per-character path is a buffer access, one
+// table load and one test. Each works on the file layer itself or on an
+// InputCursor over it.
 #include <stdint.h>
+#include "formats/input_cursor.h"
 #include "store/file_layer.h"
 
 namespace quil {
@@ -30,11 +32,13 @@ constexpr HexDigitTable makeHexDigitTable() {
 
 inline constexpr HexDigitTable HexDigits = makeHexDigitTable();
 
-// Reads one character; false at the end of the file or when it is not a hex
-// digit. The character is consumed in every case.
-inline bool lexHexDigit(FileLayer& files, uint8_t& value) {
+// Reads one character from `input` (the file layer, or an InputCursor over
+// it); false at the end of the file or when it is not a hex digit. The
+// character is consumed in every case.
+template <typename Input>
+inline bool lexHexDigit(Input& input, uint8_t& value) {
     uint8_t character;
-    if (!files.readFileByte(character)) return false;
+    if (!input.readFileByte(character)) return false;
     uint8_t digit = HexDigits.values[character];
     if (digit == NotHexDigit) return false;
     value = digit;
@@ -43,11 +47,58 @@ inline bool lexHexDigit(FileLayer& files, uint8_t& value) {
 
 // Two digits, high first. A failed first digit has consumed one character,
 // a failed second digit both.
-inline bool lexHexByte(FileLayer& files, uint8_t& value) {
+template <typename Input>
+inline bool lexHexByte(Input& input, uint8_t& value) {
     uint8_t high, low;
-    if (!lexHexDigit(files, high) || !lexHexDigit(files, low)) return false;
+    if (!lexHexDigit(input, high) || !lexHexDigit(input, low)) return false;
     value = uint8_t((high << 4) | low);
     return true;
+}
+
+// lexHexByte for a cursor with at least two characters buffered: the same
+// result and the same characters consumed, without testing for the end of
+// the buffer before each character.
+inline bool lexBufferedHexByte(InputCursor& input, uint8_t& value) {
+    const uint8_t* characters = input.unread();
+    uint8_t high = HexDigits.values[characters[0]];
+    if (high == NotHexDigit) {
+        input.skip(1);
+        return false;
+    }
+    input.skip(2);
+    uint8_t low = HexDigits.values[characters[1]];
+    if (low == NotHexDigit) return false;
+    value = uint8_t((high << 4) | low);
+    return true;
+}
+
+// Reads `count` bytes with lexHexByte into `destination` and adds them to
+// `sum`; false at the first byte that fails (the bytes before it are kept
+// and summed). When all the characters the bytes need are buffered, the
+// faster lexBufferedHexByte reads them.
+//
+// The loop works on local copies of the cursor and the sum: as far as the
+// compiler knows, a store into `destination` might change any object in
+// memory, so it would otherwise reload and store them around every byte.
+inline bool lexHexBytes(InputCursor& input, uint8_t* destination, uint16_t count, uint8_t& sum) {
+    InputCursor cursor = input;
+    uint8_t total = sum;
+    uint16_t read = 0;
+    uint8_t byte;
+    if (cursor.buffered() / 2 >= count) {
+        while (read < count && lexBufferedHexByte(cursor, byte)) {
+            total = uint8_t(total + byte);
+            destination[read++] = byte;
+        }
+    } else {
+        while (read < count && lexHexByte(cursor, byte)) {
+            total = uint8_t(total + byte);
+            destination[read++] = byte;
+        }
+    }
+    input = cursor;
+    sum = total;
+    return read == count;
 }
 
 }  // namespace quil

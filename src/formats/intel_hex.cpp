@@ -2,6 +2,8 @@
 // checksum. Data records are stored above the base in force; an end record
 // closes the file; extended segment (02) and extended linear (04) address
 // records set the base; every other type is passed over.
+#include "formats/hex_lexer.h"
+#include "formats/input_cursor.h"
 #include "formats/loader.h"
 
 #include "store/file_layer.h"
@@ -25,26 +27,40 @@ struct IntelRecord {
 };
 
 // Skips everything up to and including the next ":"; false at end of file.
-bool findRecordMark(FileLayer& files) {
+bool findRecordMark(InputCursor& input) {
     uint8_t character;
-    while (files.readFileByte(character)) {
+    while (input.readFileByte(character)) {
         if (character == RecordMark) return true;
     }
     return false;
 }
 
-// Reads one record after its ":" into `record` and the record buffer and
-// tests its checksum: the sum of all its bytes must be 0.
-void readRecord(Loader& loader, IntelRecord& record) {
-    loader.recordSum = 0;
+// Reads one record after its ":" into `record` and the record buffer; false
+// when a byte fails or the sum of all its bytes, checksum included, is not 0.
+bool readRecord(Loader& loader, InputCursor& input, IntelRecord& record) {
+    uint8_t sum = 0;
     uint8_t header[4];  // count, address high, address low, type
     uint8_t checksum;
-    bool ok = loader.readHexBytes(header, 4) && loader.readHexBytes(loader.recordBuffer, header[0]) &&
-              loader.readHexBytes(&checksum, 1);
-    if (!ok || loader.recordSum != 0) loader.formatError(IntelFormatError);
+    bool complete = lexHexBytes(input, header, 4, sum) && lexHexBytes(input, loader.recordBuffer, header[0], sum) &&
+                    lexHexBytes(input, &checksum, 1, sum);
+    loader.recordSum = sum;
+    if (!complete) return false;
     record.count = header[0];
     record.address = uint16_t((header[1] << 8) | header[2]);
     record.type = header[3];
+    return sum == 0;
+}
+
+// Finds the next record and reads it, through a cursor of its own that is
+// handed back to the file layer before anything else happens; false at the
+// end of the file. A malformed record ends the run.
+bool readNextRecord(Loader& loader, IntelRecord& record) {
+    InputCursor input(loader.files());
+    bool found = findRecordMark(input);
+    bool wellFormed = found && readRecord(loader, input, record);
+    input.release();
+    if (found && !wellFormed) loader.formatError(IntelFormatError);
+    return found;
 }
 
 void storeData(Loader& loader, const IntelRecord& record) {
@@ -81,8 +97,7 @@ bool handleRecord(Loader& loader, const IntelRecord& record) {
 
 void readIntelHex(Loader& loader) {
     IntelRecord record;
-    while (findRecordMark(loader.files())) {
-        readRecord(loader, record);
+    while (readNextRecord(loader, record)) {
         if (!handleRecord(loader, record)) return;
     }
 }

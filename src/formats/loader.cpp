@@ -26,12 +26,7 @@ void Loader::storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t coun
     if (start >= RecordBufferSize) return;
     if (count > RecordBufferSize - start) count = uint16_t(RecordBufferSize - start);
     ImageAddress address = (loadAddress - setups_.liveSetup.offsetValue()) & AddressMask;
-    const uint8_t* data = recordBuffer + start;
-    PageBuffer& pages = pages_;
-    const uint32_t imageSize = geometry_.imageSize();
-    LoadStatistics counts = statistics_;
-    for (uint16_t i = 0; i < count; ++i) address = storeCounted(pages, imageSize, counts, address, data[i]);
-    statistics_ = counts;
+    storeBytes(address, recordBuffer + start, count);
 }
 
 void Loader::formatError(const char* message) {

@@ -35,9 +35,12 @@ public:
     // --- shared by the readers ---
     // Stores the byte when the address lies below imageSize, else flags it;
     // returns the next address.
-    ImageAddress storeLoadedByte(ImageAddress address, uint8_t value) {
-        return storeCounted(pages_, geometry_.imageSize(), statistics_, address, value);
-    }
+    ImageAddress storeLoadedByte(ImageAddress address, uint8_t value) { return storeBytes(address, &value, 1); }
+    // The store step for `count` bytes at consecutive addresses from
+    // `address` on, with exactly the results of that many storeLoadedByte
+    // calls (image, statistics, page slots, DOS calls), taken a page at a
+    // time; returns the address after the last byte.
+    ImageAddress storeBytes(ImageAddress address, const uint8_t* data, uint16_t count);
     // Maps the load address by the Offset and stores `count` bytes of the
     // record buffer from `start` on at consecutive image addresses.
     void storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t count);
@@ -66,21 +69,10 @@ public:
     const SetupState& setups() const { return setups_; }
 
 private:
-    // The store step, counting into `counts`. A caller that stores a run of
-    // bytes passes local copies, which the image bytes cannot overlap, so
-    // the loop keeps them in registers.
-    static ImageAddress storeCounted(PageBuffer& pages, uint32_t imageSize, LoadStatistics& counts,
-                                     ImageAddress address, uint8_t value) {
-        address &= AddressMask;
-        if (address >= imageSize) {
-            counts.outOfRange = true;
-        } else {
-            pages.writeImageByte(address, value);
-            counts.bytesStored = (counts.bytesStored + 1) & AddressMask;
-            if (address > counts.highestAddress) counts.highestAddress = address;
-        }
-        return (address + 1) & AddressMask;
-    }
+    // The parts of storeBytes: bytes inside the image, all in one page, and
+    // bytes at or beyond imageSize, which are dropped.
+    void storeInPage(ImageAddress address, const uint8_t* data, uint16_t count);
+    void dropOutOfRange() { statistics_.outOfRange = true; }
 
     FileLayer& files_;
     PageBuffer& pages_;

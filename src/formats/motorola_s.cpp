@@ -2,6 +2,8 @@
 // data and checksum. S1, S2 and S3 records are stored at their 16-, 24- or
 // 32-bit address (the top byte of a 32-bit address is dropped); S7 to SF end
 // the file; S0, S4, S5 and S6 are passed over.
+#include "formats/hex_lexer.h"
+#include "formats/input_cursor.h"
 #include "formats/loader.h"
 
 #include "console/console.h"
@@ -21,22 +23,35 @@ struct MotorolaRecord {
 };
 
 // Skips everything up to and including the next "S" or "s"; false at end of file.
-bool findRecordMark(FileLayer& files) {
+bool findRecordMark(InputCursor& input) {
     uint8_t character;
-    while (files.readFileByte(character)) {
+    while (input.readFileByte(character)) {
         if (Console::toUpper(character) == RecordMark) return true;
     }
     return false;
 }
 
-// Reads one record after its "S" into `record` and the record buffer and
-// tests its checksum: the sum of the count and the bytes after it must be
+// Reads one record after its "S" into `record` and the record buffer; false
+// when a byte fails or the sum of the count and the bytes after it is not
 // 0xFF. The type digit is not part of the sum.
-void readRecord(Loader& loader, MotorolaRecord& record) {
-    loader.recordSum = 0;
-    bool ok = loader.readHexDigit(record.type) && loader.readHexByte(record.count) &&
-              loader.readHexBytes(loader.recordBuffer, record.count);
-    if (!ok || uint8_t(loader.recordSum + 1) != 0) loader.formatError(MotorolaFormatError);
+bool readRecord(Loader& loader, InputCursor& input, MotorolaRecord& record) {
+    uint8_t sum = 0;
+    bool ok = lexHexDigit(input, record.type) && lexHexBytes(input, &record.count, 1, sum) &&
+              lexHexBytes(input, loader.recordBuffer, record.count, sum);
+    loader.recordSum = sum;
+    return ok && uint8_t(sum + 1) == 0;
+}
+
+// Finds the next record and reads it, through a cursor of its own that is
+// handed back to the file layer before anything else happens; false at the
+// end of the file. A malformed record ends the run.
+bool readNextRecord(Loader& loader, MotorolaRecord& record) {
+    InputCursor input(loader.files());
+    bool found = findRecordMark(input);
+    bool wellFormed = found && readRecord(loader, input, record);
+    input.release();
+    if (found && !wellFormed) loader.formatError(MotorolaFormatError);
+    return found;
 }
 
 // S1, S2 and S3: an address of 2, 3 or 4 bytes, most significant first,
@@ -64,8 +79,7 @@ bool handleRecord(Loader& loader, const MotorolaRecord& record) {
 
 void readMotorolaS(Loader& loader) {
     MotorolaRecord record;
-    while (findRecordMark(loader.files())) {
-        readRecord(loader, record);
+    while (readNextRecord(loader, record)) {
         if (!handleRecord(loader, record)) return;
     }
 }

@@ -25,6 +25,12 @@ OpenResult FileLayer::openFile(const char* name) {
 }
 
 bool FileLayer::refillAndRead(uint8_t& byte) {
+    if (!refill()) return false;
+    byte = buffer_[position_++];
+    return true;
+}
+
+bool FileLayer::refill() {
     // A closed file has nothing more to give: reading on after the end (or
     // with no file open) keeps reporting the end instead of asking DOS.
     if (!fileOpen_) return false;
@@ -38,7 +44,6 @@ bool FileLayer::refillAndRead(uint8_t& byte) {
     // buffer index inside the buffer whatever the service answers.
     length_ = answer.value < FileBufferSize ? answer.value : FileBufferSize;
     position_ = 0;
-    byte = buffer_[position_++];
     return true;
 }
 

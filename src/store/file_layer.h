@@ -25,6 +25,12 @@ inline constexpr ConsoleText PrefixCacheFile = "CACHE FILE ~";
 // The layer's own code for a short write (a full disk).
 inline constexpr uint16_t ShortWriteCode = 0;
 
+// Bytes of the buffer that have not been read yet.
+struct BufferedBytes {
+    const uint8_t* data;
+    uint16_t count;
+};
+
 class FileLayer {
 public:
     FileLayer(Machine& machine, Console& console, ExitPath& exit);
@@ -41,6 +47,17 @@ public:
         }
         return refillAndRead(byte);
     }
+    // Reading a run at a time, for readers that keep their place in a local
+    // cursor: the unread bytes of the buffer (no DOS call), and the count of
+    // them that has been read since. fillBuffer refills the buffer only when
+    // it has been read to its end, just as readFileByte would there (one DOS
+    // read), and is false at the end of the file (the file is then closed).
+    BufferedBytes unreadBytes() const { return {buffer_ + position_, uint16_t(length_ - position_)}; }
+    void markRead(uint16_t count) {
+        uint16_t unread = uint16_t(length_ - position_);
+        position_ = uint16_t(position_ + (count < unread ? count : unread));
+    }
+    bool fillBuffer() { return position_ != length_ || refill(); }
     // Creates (truncates) with normal attributes; fatal under "OUTPUT FILE ".
     void createFile(const char* name);
     // Appends a byte; a full buffer is written first. Fatal under "FILE WRITE ".
@@ -68,6 +85,7 @@ public:
 
 private:
     bool refillAndRead(uint8_t& byte);
+    bool refill();
     void writeBuffered(uint16_t count);
 
     Machine& machine_;

@@ -48,6 +48,17 @@ void PageBuffer::flushPages() {
     emptySlots();
 }
 
+void PageBuffer::writeImageBytes(ImageAddress address, const uint8_t* data, uint16_t count) {
+    if (count == 0) return;
+    uint16_t firstOffset = uint16_t(address & PageOffsetMask);
+    if (count > PageSize - firstOffset) count = uint16_t(PageSize - firstOffset);
+    uint8_t* bytes = slotFor(address);  // marks the first byte's offset
+    PageSlot& slot = *recentSlot_;
+    if (count > 1 && firstOffset + count == PageSize) markEdge(slot, PageOffsetMask);
+    slot.flags |= SlotDirty;
+    __builtin_memcpy(bytes, data, count);
+}
+
 uint8_t* PageBuffer::slotAfterSearch(ImageAddress address) {
     uint8_t page = uint8_t(address >> PageShift);
     uint16_t offset = uint16_t(address & PageOffsetMask);

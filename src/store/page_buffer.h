@@ -37,6 +37,12 @@ public:
         recentSlot_->flags |= SlotDirty;
         *byte = value;
     }
+    // Writes `count` bytes at consecutive addresses from `address` on, all
+    // in the page of `address` (bytes that would pass its end are left
+    // out). The slot, its dirty flag and its marks end as after that many
+    // writeImageByte calls, with the same DOS calls: the page is found or
+    // loaded once, and offsets 0 and 8191 are marked when the run covers them.
+    void writeImageBytes(ImageAddress address, const uint8_t* data, uint16_t count);
     // Writes back every dirty page, in slot order, and empties all slots.
     void flushPages();
 

@@ -126,5 +126,82 @@ TEST_F(StoreStep, FormatErrorPrintsTheMessageAndEndsWithStatusOne) {
     EXPECT_EQ(run.pc.openHandles(), 0u);
 }
 
+
+// Runs of bytes stored at once end exactly as the same bytes stored one by
+// one: the image, the statistics, the next address and the DOS calls of the
+// page slots. The image is 512 KB (64 pages), so runs cross page edges, the
+// image's end and the wrap of the 24-bit address space, and a sequence of
+// runs over more than four pages shows which slot each miss replaces.
+struct StoreRunCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint16_t>> runs;  // address, count
+};
+
+void PrintTo(const StoreRunCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreRun : public testing::TestWithParam<StoreRunCase> {
+protected:
+    struct Outcome {
+        std::vector<uint32_t> nextAddresses;
+        LoadStatistics statistics;
+        sim::DosCallCounts counts;
+        std::vector<uint8_t> image;
+    };
+    template <typename Store>
+    static Outcome storeAll(const StoreRunCase& c, Store store) {
+        LoadHarness run(loadSetup(FileBinary, 0, Rom27040));
+        run.prepare("");
+        Outcome outcome;
+        for (const auto& [address, count] : c.runs) {
+            std::vector<uint8_t> data(count);
+            for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(address + i * 7 + 3);
+            outcome.nextAddresses.push_back(store(run.program->loader, address, data));
+        }
+        outcome.counts = run.pc.dosCounts();
+        outcome.statistics = run.statistics();
+        run.program->pages.flushPages();
+        outcome.image = run.cacheFile();
+        return outcome;
+    }
+};
+
+TEST_P(StoreRun, EndsAsTheSameBytesStoredOneByOne) {
+    Outcome byRun = storeAll(GetParam(), [](Loader& loader, uint32_t address, const std::vector<uint8_t>& data) {
+        return loader.storeBytes(address, data.data(), uint16_t(data.size()));
+    });
+    Outcome byByte = storeAll(GetParam(), [](Loader& loader, uint32_t address, const std::vector<uint8_t>& data) {
+        for (uint8_t value : data) address = loader.storeLoadedByte(address, value);
+        return address;
+    });
+    EXPECT_EQ(byRun.nextAddresses, byByte.nextAddresses);
+    EXPECT_EQ(byRun.statistics.bytesStored, byByte.statistics.bytesStored);
+    EXPECT_EQ(byRun.statistics.highestAddress, byByte.statistics.highestAddress);
+    EXPECT_EQ(byRun.statistics.outOfRange, byByte.statistics.outOfRange);
+    EXPECT_EQ(byRun.counts.read, byByte.counts.read);
+    EXPECT_EQ(byRun.counts.write, byByte.counts.write);
+    EXPECT_EQ(byRun.counts.seek, byByte.counts.seek);
+    EXPECT_TRUE(byRun.image == byByte.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StoreRun,
+    testing::Values(
+        StoreRunCase{"inside_one_page", {{0x0100, 200}}}, StoreRunCase{"across_a_page_edge", {{0x1F80, 300}}},
+        StoreRunCase{"over_three_pages", {{0x1FFF, 2 * 8192 + 2}}},
+        StoreRunCase{"past_the_image_end", {{0x7FF00, 600}}},
+        StoreRunCase{"wholly_beyond_the_image", {{0x90000, 100}}},
+        StoreRunCase{"wrapping_round_to_zero", {{0xFFFFF0, 64}}}, StoreRunCase{"nothing", {{0x10, 0}}},
+        // Page 0 swept in one run, then three pages touched: the fifth page
+        // replaces page 0, and page 3 is still held when it comes back.
+        StoreRunCase{"swept_page_is_replaced_first",
+                     {{0, 8192}, {0x2100, 1}, {0x4100, 1}, {0x6100, 1}, {0x8100, 1}, {0x6200, 1}}},
+        // The same with page 0 swept up to its last byte only: it is kept.
+        StoreRunCase{"page_short_of_its_last_byte_is_kept",
+                     {{0, 8191}, {0x2100, 1}, {0x4100, 1}, {0x6100, 1}, {0x8100, 1}, {0x0100, 1}}},
+        // The last byte passed by a run that goes on into the next page.
+        StoreRunCase{"last_byte_passed_by_a_run_into_the_next_page",
+                     {{0, 1}, {0x1F00, 512}, {0x4100, 1}, {0x6100, 1}, {0x8100, 1}, {0x6200, 1}}}),
+    [](const testing::TestParamInfo<StoreRunCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quil::test
