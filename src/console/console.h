@@ -37,6 +37,9 @@ public:
     void putCell(uint8_t character, uint8_t column, uint8_t row);
     void setCursor(uint8_t column, uint8_t row);
     void printText(ConsoleText text);
+    // A plain NUL-ended string, character by character, and a run of blanks.
+    void putString(const char* text);
+    void putBlanks(uint8_t count);
     void printPlaced(PlacedText list);
     void drawFrame(uint8_t left, uint8_t top, uint8_t innerWidth, uint8_t innerHeight);
     void drawDivider(uint8_t column, uint8_t row, uint8_t length);

@@ -51,6 +51,14 @@ void Console::printText(ConsoleText text) {
     printTextFrom(reinterpret_cast<const uint8_t*>(text));
 }
 
+void Console::putString(const char* text) {
+    for (; *text != '\0'; ++text) putChar(uint8_t(*text));
+}
+
+void Console::putBlanks(uint8_t count) {
+    for (uint8_t i = 0; i < count; ++i) putChar(' ');
+}
+
 void Console::printPlaced(PlacedText list) {
     const uint8_t* entry = reinterpret_cast<const uint8_t*>(list);
     while (entry[0] != TextEnd) {

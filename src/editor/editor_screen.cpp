@@ -69,14 +69,6 @@ constexpr uint8_t Blank = 0x20;
 constexpr uint8_t CentredDot = 0xF9;   // how 0x00 and 0xFF are shown
 constexpr uint8_t IntensityBit = 0x08;
 
-void putString(Console& console, const char* text) {
-    for (; *text != '\0'; ++text) console.putChar(uint8_t(*text));
-}
-
-void putBlanks(Console& console, uint8_t count) {
-    for (uint8_t i = 0; i < count; ++i) console.putChar(Blank);
-}
-
 uint8_t glyphOf(uint8_t value) { return (value == 0x00 || value == 0xFF) ? CentredDot : value; }
 
 }  // namespace
@@ -92,11 +84,11 @@ void Editor::drawEditorScreen() {
 void Editor::drawTitle() {
     console_.setCursor(TitleColumn, TitleRow);
     console_.currentColour = console_.colour(ColourTitle);
-    putString(console_, TitleText);
-    putBlanks(console_, GapBeforeNotice);
-    putString(console_, MakerNotice);
-    putBlanks(console_, GapBeforeTelephone);
-    putString(console_, MakerTelephone);
+    console_.putString(TitleText);
+    console_.putBlanks(GapBeforeNotice);
+    console_.putString(MakerNotice);
+    console_.putBlanks(GapBeforeTelephone);
+    console_.putString(MakerTelephone);
 }
 
 // The cursor address field reads the cursor's address the way the dump rows

@@ -18,10 +18,6 @@ constexpr const char* SizeTexts[RomTypeCount] = {
 // as the last type, so the tables are never read past their ends.
 uint8_t romIndex(uint8_t romType) { return romType < RomTypeCount ? romType : Rom2764; }
 
-void putString(Console& console, const char* text) {
-    for (; *text != '\0'; ++text) console.putChar(uint8_t(*text));
-}
-
 ImageAddress firstAddress(const LabelContext& context) {
     const uint8_t set = chipPlaceOf(context.setup.setSplit, context.chipIndex).setNumber;
     return (context.setup.offsetValue() + set * context.chipSize) & AddressMask;
@@ -30,15 +26,15 @@ ImageAddress firstAddress(const LabelContext& context) {
 }  // namespace
 
 void labelPins(const LabelContext& context) {
-    putString(context.console, PinTexts[romIndex(context.setup.romType)]);
+    context.console.putString(PinTexts[romIndex(context.setup.romType)]);
 }
 
 void labelSize(const LabelContext& context) {
-    putString(context.console, SizeTexts[romIndex(context.setup.romType)]);
+    context.console.putString(SizeTexts[romIndex(context.setup.romType)]);
 }
 
 void labelBits(const LabelContext& context) {
-    putString(context.console, chipPlaceOf(context.setup.setSplit, context.chipIndex).dataLines);
+    context.console.putString(chipPlaceOf(context.setup.setSplit, context.chipIndex).dataLines);
 }
 
 void labelFirst(const LabelContext& context) { context.console.printHex24(firstAddress(context)); }

@@ -50,14 +50,6 @@ static_assert(TitleColumn + textLength(TitleText) + textLength(MakerNotice) + te
 constexpr uint8_t OffsetColumn = 18;
 constexpr uint8_t OffsetRow = 4;
 
-void putString(Console& console, const char* text) {
-    for (; *text != '\0'; ++text) console.putChar(uint8_t(*text));
-}
-
-void putBlanks(Console& console, uint8_t count) {
-    for (uint8_t i = 0; i < count; ++i) console.putChar(' ');
-}
-
 }  // namespace
 
 void SetupMenu::drawFixedPart() {
@@ -70,11 +62,11 @@ void SetupMenu::drawFixedPart() {
 void SetupMenu::drawTitle() {
     console_.setCursor(TitleColumn, TitleRow);
     console_.currentColour = console_.colour(ColourTitle);
-    putString(console_, TitleText);
-    putBlanks(console_, TitleGap);
-    putString(console_, MakerNotice);
-    putBlanks(console_, TitleGap);
-    putString(console_, MakerTelephone);
+    console_.putString(TitleText);
+    console_.putBlanks(TitleGap);
+    console_.putString(MakerNotice);
+    console_.putBlanks(TitleGap);
+    console_.putString(MakerTelephone);
 }
 
 // The geometry follows the setup on screen, so the diagram's chips, ranges
