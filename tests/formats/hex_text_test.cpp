@@ -5,52 +5,29 @@
 namespace quil::test {
 namespace {
 
-struct HexTextCase {
-    const char* name;
-    std::string text;
-    uint32_t offset;
-    std::vector<ImageBlock> blocks;
-    uint32_t bytesStored;
-    uint32_t highestAddress;
-    bool outOfRange;
-};
-
-void PrintTo(const HexTextCase& c, std::ostream* os) { *os << c.name; }
-
-class HexTextFile : public testing::TestWithParam<HexTextCase> {};
+class HexTextFile : public testing::TestWithParam<GoodLoadCase> {};
 
 TEST_P(HexTextFile, StoresEveryPairFromTheOffsetOn) {
-    const HexTextCase& c = GetParam();
-    SCOPED_TRACE(c.text);
-    LoadHarness run(loadSetup(FileHex, c.offset));  // an 8 KB image
-    EXPECT_EQ(run.load(c.text), std::nullopt);
-    auto expected = expectedImage(run.imageSize(), c.blocks);
-    auto actual = run.cacheFile();
-    EXPECT_TRUE(actual == expected) << firstDifference(actual, expected);
-    EXPECT_EQ(run.statistics().bytesStored, c.bytesStored);
-    EXPECT_EQ(run.statistics().highestAddress, c.highestAddress);
-    EXPECT_EQ(run.statistics().outOfRange, c.outOfRange);
-    EXPECT_FALSE(run.program->files.fileOpen());
-    EXPECT_EQ(run.pc.consoleOutput(), "");
+    expectGoodLoad(loadSetup(FileHex, GetParam().offset), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HexTextFile,
     testing::Values(
-        HexTextCase{"pairs_across_blank_and_line_end", "12 34\r\n56", 0x100, {{0x100, {0x12, 0x34, 0x56}}}, 3, 0x102,
+        GoodLoadCase{"pairs_across_blank_and_line_end", "12 34\r\n56", 0x100, {{0x100, {0x12, 0x34, 0x56}}}, 3, 0x102,
                     false},
-        HexTextCase{"blank_breaks_the_pair", "1 2", 0x100, {}, 0, 0, false},
-        HexTextCase{"lone_digit_at_the_end_is_lost", "123", 0x100, {{0x100, {0x12}}}, 1, 0x100, false},
-        HexTextCase{"broken_pair_dropped_with_its_digit", "0x1F", 0x100, {{0x100, {0x1F}}}, 1, 0x100, false},
-        HexTextCase{"lower_case", "ab", 0x100, {{0x100, {0xAB}}}, 1, 0x100, false},
-        HexTextCase{"empty", "", 0x100, {}, 0, 0, false},
-        HexTextCase{"no_adjacent_digits", "a b c\r\nxyz 1-2", 0x100, {}, 0, 0, false},
-        HexTextCase{"runs_without_separators", "00FF1a", 0, {{0, {0x00, 0xFF, 0x1A}}}, 3, 2, false},
-        HexTextCase{"record_marks_are_text", ":0102S3", 0, {{0, {0x01, 0x02}}}, 2, 1, false},
-        HexTextCase{"offset_at_image_size", "1234", 0x2000, {}, 0, 0, true},
-        HexTextCase{"tail_beyond_image", "AA BB CC", 0x1FFE, {{0x1FFE, {0xAA, 0xBB}}}, 2, 0x1FFF, true},
-        HexTextCase{"address_wraps_at_24_bits", "AA BB", 0xFFFFFF, {{0, {0xBB}}}, 1, 0, true}),
-    [](const testing::TestParamInfo<HexTextCase>& info) { return std::string(info.param.name); });
+        GoodLoadCase{"blank_breaks_the_pair", "1 2", 0x100, {}, 0, 0, false},
+        GoodLoadCase{"lone_digit_at_the_end_is_lost", "123", 0x100, {{0x100, {0x12}}}, 1, 0x100, false},
+        GoodLoadCase{"broken_pair_dropped_with_its_digit", "0x1F", 0x100, {{0x100, {0x1F}}}, 1, 0x100, false},
+        GoodLoadCase{"lower_case", "ab", 0x100, {{0x100, {0xAB}}}, 1, 0x100, false},
+        GoodLoadCase{"empty", "", 0x100, {}, 0, 0, false},
+        GoodLoadCase{"no_adjacent_digits", "a b c\r\nxyz 1-2", 0x100, {}, 0, 0, false},
+        GoodLoadCase{"runs_without_separators", "00FF1a", 0, {{0, {0x00, 0xFF, 0x1A}}}, 3, 2, false},
+        GoodLoadCase{"record_marks_are_text", ":0102S3", 0, {{0, {0x01, 0x02}}}, 2, 1, false},
+        GoodLoadCase{"offset_at_image_size", "1234", 0x2000, {}, 0, 0, true},
+        GoodLoadCase{"tail_beyond_image", "AA BB CC", 0x1FFE, {{0x1FFE, {0xAA, 0xBB}}}, 2, 0x1FFF, true},
+        GoodLoadCase{"address_wraps_at_24_bits", "AA BB", 0xFFFFFF, {{0, {0xBB}}}, 1, 0, true}),
+    [](const testing::TestParamInfo<GoodLoadCase>& info) { return std::string(info.param.name); });
 
 TEST(HexTextReader, ReadsAcrossBufferRefills) {
     // A pair split by the 8192-byte buffer boundary is still one byte.

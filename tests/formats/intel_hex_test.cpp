@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "formats/load_harness.h"
 
 namespace quil::test {
@@ -11,38 +8,11 @@ namespace {
 constexpr char IntelError[] = "Incorrect Intel Hex format";
 
 std::string endRecord() { return intelRecord(0x01, 0, {}); }
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
-struct GoodCase {
-    const char* name;
-    std::string file;
-    uint32_t offset;
-    std::vector<ImageBlock> blocks;
-    uint32_t bytesStored;
-    uint32_t highestAddress;
-    bool outOfRange;
-};
-
-void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
-
-class IntelGoodFile : public testing::TestWithParam<GoodCase> {};
+class IntelGoodFile : public testing::TestWithParam<GoodLoadCase> {};
 
 TEST_P(IntelGoodFile, StoresItsDataRecords) {
-    const GoodCase& c = GetParam();
-    SCOPED_TRACE(c.file);
-    LoadHarness run(loadSetup(FileIntel, c.offset, Rom27040, Split4x1));
-    EXPECT_EQ(run.load(c.file), std::nullopt);
-    auto expected = expectedImage(run.imageSize(), c.blocks);
-    auto actual = run.cacheFile();
-    EXPECT_TRUE(actual == expected) << firstDifference(actual, expected);
-    EXPECT_EQ(run.statistics().bytesStored, c.bytesStored);
-    EXPECT_EQ(run.statistics().highestAddress, c.highestAddress);
-    EXPECT_EQ(run.statistics().outOfRange, c.outOfRange);
-    EXPECT_FALSE(run.program->files.fileOpen());
-    EXPECT_EQ(run.pc.consoleOutput(), "");
+    expectGoodLoad(loadSetup(FileIntel, GetParam().offset, Rom27040, Split4x1), GetParam());
 }
 
 const std::vector<uint8_t> Sixteen = countingBytes(16, 0xA0);
@@ -50,58 +20,58 @@ const std::vector<uint8_t> Sixteen = countingBytes(16, 0xA0);
 INSTANTIATE_TEST_SUITE_P(
     Records, IntelGoodFile,
     testing::Values(
-        GoodCase{"data", intelRecord(0, 0x0100, {0x11, 0x22, 0x33}) + endRecord(), 0,
+        GoodLoadCase{"data", intelRecord(0, 0x0100, {0x11, 0x22, 0x33}) + endRecord(), 0,
                  {{0x100, {0x11, 0x22, 0x33}}}, 3, 0x102, false},
-        GoodCase{"lower_case", lowerCase(intelRecord(0, 0xABCD, {0xAB, 0xCD, 0xEF}) + endRecord()), 0,
+        GoodLoadCase{"lower_case", lowerCase(intelRecord(0, 0xABCD, {0xAB, 0xCD, 0xEF}) + endRecord()), 0,
                  {{0xABCD, {0xAB, 0xCD, 0xEF}}}, 3, 0xABCF, false},
-        GoodCase{"no_record_mark", "no records in here\r\n\x1A", 0, {}, 0, 0, false},
-        GoodCase{"empty", "", 0, {}, 0, 0, false},
-        GoodCase{"text_between_records",
+        GoodLoadCase{"no_record_mark", "no records in here\r\n\x1A", 0, {}, 0, 0, false},
+        GoodLoadCase{"empty", "", 0, {}, 0, 0, false},
+        GoodLoadCase{"text_between_records",
                  "header line\r\n" + intelRecord(0, 0x10, {1}) + "; a comment\r\n  " + intelRecord(0, 0x20, {2}),
                  0, {{0x10, {1}}, {0x20, {2}}}, 2, 0x20, false},
-        GoodCase{"text_right_after_checksum", ":0100100001EEtrailing text" + endRecord(), 0, {{0x10, {1}}}, 1, 0x10,
+        GoodLoadCase{"text_right_after_checksum", ":0100100001EEtrailing text" + endRecord(), 0, {{0x10, {1}}}, 1, 0x10,
                  false},
-        GoodCase{"missing_end_record", intelRecord(0, 0x40, {9, 8}), 0, {{0x40, {9, 8}}}, 2, 0x41, false},
-        GoodCase{"nothing_after_end_record_is_read",
+        GoodLoadCase{"missing_end_record", intelRecord(0, 0x40, {9, 8}), 0, {{0x40, {9, 8}}}, 2, 0x41, false},
+        GoodLoadCase{"nothing_after_end_record_is_read",
                  intelRecord(0, 0x40, {7}) + endRecord() + ":zz not a record\r\n" + intelRecord(0, 0x50, {6}), 0,
                  {{0x40, {7}}}, 1, 0x40, false},
-        GoodCase{"empty_data_record", intelRecord(0, 0x1234, {}) + endRecord(), 0, {}, 0, 0, false},
-        GoodCase{"extended_segment",
+        GoodLoadCase{"empty_data_record", intelRecord(0, 0x1234, {}) + endRecord(), 0, {}, 0, 0, false},
+        GoodLoadCase{"extended_segment",
                  intelRecord(2, 0, {0x10, 0x00}) + intelRecord(0, 0x0010, {0x5A}) + endRecord(), 0,
                  {{0x10010, {0x5A}}}, 1, 0x10010, false},
-        GoodCase{"segment_record_crossing_64k",
+        GoodLoadCase{"segment_record_crossing_64k",
                  intelRecord(2, 0, {0xF0, 0x00}) + intelRecord(0, 0xFFF8, Sixteen) + endRecord(), 0,
                  {{0xFFFF8, Sixteen}}, 16, 0x100007, false},
-        GoodCase{"record_crossing_64k_without_base", intelRecord(0, 0xFFF8, Sixteen), 0, {{0xFFF8, Sixteen}}, 16,
+        GoodLoadCase{"record_crossing_64k_without_base", intelRecord(0, 0xFFF8, Sixteen), 0, {{0xFFF8, Sixteen}}, 16,
                  0x10007, false},
-        GoodCase{"extended_linear",
+        GoodLoadCase{"extended_linear",
                  intelRecord(4, 0, {0x00, 0x01}) + intelRecord(0, 0x0010, {0x44}) + endRecord(), 0,
                  {{0x10010, {0x44}}}, 1, 0x10010, false},
-        GoodCase{"linear_then_segment_then_linear",
+        GoodLoadCase{"linear_then_segment_then_linear",
                  intelRecord(4, 0, {0x00, 0x01}) + intelRecord(2, 0, {0x20, 0x00}) + intelRecord(0, 0x0001, {0x21}) +
                      intelRecord(4, 0, {0x00, 0x03}) + intelRecord(0, 0x0002, {0x32}),
                  0, {{0x20001, {0x21}}, {0x30002, {0x32}}}, 2, 0x30002, false},
-        GoodCase{"linear_base_wraps_at_24_bits",
+        GoodLoadCase{"linear_base_wraps_at_24_bits",
                  intelRecord(4, 0, {0x01, 0x20}) + intelRecord(0, 0x0005, {0x77}), 0x200000, {{0x5, {0x77}}}, 1, 5,
                  false},
-        GoodCase{"linear_address_record_keeps_extra_bytes_unused",
+        GoodLoadCase{"linear_address_record_keeps_extra_bytes_unused",
                  intelRecord(4, 0, {0x00, 0x01, 0xEE}) + intelRecord(0, 0x0000, {0x12}), 0, {{0x10000, {0x12}}},
                  1, 0x10000, false},
-        GoodCase{"types_03_and_05_passed_over",
+        GoodLoadCase{"types_03_and_05_passed_over",
                  intelRecord(2, 0, {0x01, 0x00}) + intelRecord(3, 0, {0x12, 0x34, 0x56, 0x78}) +
                      intelRecord(5, 0, {0x00, 0x00, 0x00, 0x00}) + intelRecord(0, 0, {0xCC}),
                  0, {{0x1000, {0xCC}}}, 1, 0x1000, false},
-        GoodCase{"offset_subtracted", intelRecord(0, 0x8010, {0x42}), 0x8000, {{0x10, {0x42}}}, 1, 0x10, false},
-        GoodCase{"below_offset_dropped", intelRecord(0, 0x7FFF, {0x42, 0x43}), 0x8000, {{0, {0x43}}}, 1, 0, true},
-        GoodCase{"offset_wrapping_into_image", intelRecord(0, 0x0000, {0x99}), 0xFFFFF0, {{0x10, {0x99}}}, 1, 0x10,
+        GoodLoadCase{"offset_subtracted", intelRecord(0, 0x8010, {0x42}), 0x8000, {{0x10, {0x42}}}, 1, 0x10, false},
+        GoodLoadCase{"below_offset_dropped", intelRecord(0, 0x7FFF, {0x42, 0x43}), 0x8000, {{0, {0x43}}}, 1, 0, true},
+        GoodLoadCase{"offset_wrapping_into_image", intelRecord(0, 0x0000, {0x99}), 0xFFFFF0, {{0x10, {0x99}}}, 1, 0x10,
                  false},
-        GoodCase{"same_address_twice_counts_twice",
+        GoodLoadCase{"same_address_twice_counts_twice",
                  intelRecord(0, 0x300, {1, 2}) + intelRecord(0, 0x300, {4, 5}) + intelRecord(0, 0x100, {3}), 0,
                  {{0x100, {3}}, {0x300, {4, 5}}}, 5, 0x301, false},
-        GoodCase{"beyond_image_dropped",
+        GoodLoadCase{"beyond_image_dropped",
                  intelRecord(4, 0, {0x00, 0x1F}) + intelRecord(0, 0xFFFD, countingBytes(8)), 0,
                  {{0x1FFFFD, {0, 1, 2}}}, 3, 0x1FFFFF, true}),
-    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<GoodLoadCase>& info) { return std::string(info.param.name); });
 
 struct BadCase {
     const char* name;

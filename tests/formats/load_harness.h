@@ -5,6 +5,8 @@
 // cache file then equals the image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,6 +96,39 @@ inline std::string firstDifference(const std::vector<uint8_t>& actual, const std
         }
     }
     return "equal";
+}
+
+// A file that loads without error: what must then stand in the image and
+// the statistics, with nothing printed and the input file closed.
+struct GoodLoadCase {
+    const char* name;
+    std::string file;
+    uint32_t offset;
+    std::vector<ImageBlock> blocks;
+    uint32_t bytesStored;
+    uint32_t highestAddress;
+    bool outOfRange;
+};
+
+inline void PrintTo(const GoodLoadCase& c, std::ostream* os) { *os << c.name; }
+
+inline void expectGoodLoad(const SetupRecord& setup, const GoodLoadCase& c) {
+    SCOPED_TRACE(c.file);
+    LoadHarness run(setup);
+    EXPECT_EQ(run.load(c.file), std::nullopt);
+    auto expected = expectedImage(run.imageSize(), c.blocks);
+    auto actual = run.cacheFile();
+    EXPECT_TRUE(actual == expected) << firstDifference(actual, expected);
+    EXPECT_EQ(run.statistics().bytesStored, c.bytesStored);
+    EXPECT_EQ(run.statistics().highestAddress, c.highestAddress);
+    EXPECT_EQ(run.statistics().outOfRange, c.outOfRange);
+    EXPECT_FALSE(run.program->files.fileOpen());
+    EXPECT_EQ(run.pc.consoleOutput(), "");
+}
+
+inline std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
 }
 
 inline std::vector<uint8_t> bytesOf(std::initializer_list<int> values) {

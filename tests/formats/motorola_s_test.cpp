@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "formats/load_harness.h"
 
 namespace quil::test {
@@ -14,38 +11,11 @@ std::string s1(uint16_t address, const std::vector<uint8_t>& data) { return moto
 std::string s2(uint32_t address, const std::vector<uint8_t>& data) { return motorolaRecord(2, address, 3, data); }
 std::string s3(uint32_t address, const std::vector<uint8_t>& data) { return motorolaRecord(3, address, 4, data); }
 std::string s9() { return motorolaRecord(9, 0, 2, {}); }
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
-struct GoodCase {
-    const char* name;
-    std::string file;
-    uint32_t offset;
-    std::vector<ImageBlock> blocks;
-    uint32_t bytesStored;
-    uint32_t highestAddress;
-    bool outOfRange;
-};
-
-void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
-
-class MotorolaGoodFile : public testing::TestWithParam<GoodCase> {};
+class MotorolaGoodFile : public testing::TestWithParam<GoodLoadCase> {};
 
 TEST_P(MotorolaGoodFile, StoresItsDataRecords) {
-    const GoodCase& c = GetParam();
-    SCOPED_TRACE(c.file);
-    LoadHarness run(loadSetup(FileMotorola, c.offset, Rom27040, Split4x1));
-    EXPECT_EQ(run.load(c.file), std::nullopt);
-    auto expected = expectedImage(run.imageSize(), c.blocks);
-    auto actual = run.cacheFile();
-    EXPECT_TRUE(actual == expected) << firstDifference(actual, expected);
-    EXPECT_EQ(run.statistics().bytesStored, c.bytesStored);
-    EXPECT_EQ(run.statistics().highestAddress, c.highestAddress);
-    EXPECT_EQ(run.statistics().outOfRange, c.outOfRange);
-    EXPECT_FALSE(run.program->files.fileOpen());
-    EXPECT_EQ(run.pc.consoleOutput(), "");
+    expectGoodLoad(loadSetup(FileMotorola, GetParam().offset, Rom27040, Split4x1), GetParam());
 }
 
 const std::vector<uint8_t> Sixteen = countingBytes(16, 0x30);
@@ -53,37 +23,37 @@ const std::vector<uint8_t> Sixteen = countingBytes(16, 0x30);
 INSTANTIATE_TEST_SUITE_P(
     Records, MotorolaGoodFile,
     testing::Values(
-        GoodCase{"s1", motorolaRecord(0, 0, 2, {'h', 'd', 'r'}) + s1(0x1234, {1, 2, 3}) + s9(), 0,
+        GoodLoadCase{"s1", motorolaRecord(0, 0, 2, {'h', 'd', 'r'}) + s1(0x1234, {1, 2, 3}) + s9(), 0,
                  {{0x1234, {1, 2, 3}}}, 3, 0x1236, false},
-        GoodCase{"s2", s2(0x123456, {0xAA, 0xBB}) + motorolaRecord(8, 0, 3, {}), 0, {{0x123456, {0xAA, 0xBB}}}, 2,
+        GoodLoadCase{"s2", s2(0x123456, {0xAA, 0xBB}) + motorolaRecord(8, 0, 3, {}), 0, {{0x123456, {0xAA, 0xBB}}}, 2,
                  0x123457, false},
-        GoodCase{"s3_drops_top_byte", s3(0x12345678, {0x5C}) + motorolaRecord(7, 0, 4, {}), 0x300000,
+        GoodLoadCase{"s3_drops_top_byte", s3(0x12345678, {0x5C}) + motorolaRecord(7, 0, 4, {}), 0x300000,
                  {{0x45678, {0x5C}}}, 1, 0x45678, false},
-        GoodCase{"s3_top_byte_with_offset", s3(0xFF100000, {0x5C, 0x5D}), 0x100000, {{0, {0x5C, 0x5D}}}, 2, 1,
+        GoodLoadCase{"s3_top_byte_with_offset", s3(0xFF100000, {0x5C, 0x5D}), 0x100000, {{0, {0x5C, 0x5D}}}, 2, 1,
                  false},
-        GoodCase{"lower_case", lowerCase(s1(0xABCD, {0xEF, 0x01}) + s9()), 0, {{0xABCD, {0xEF, 0x01}}}, 2, 0xABCE,
+        GoodLoadCase{"lower_case", lowerCase(s1(0xABCD, {0xEF, 0x01}) + s9()), 0, {{0xABCD, {0xEF, 0x01}}}, 2, 0xABCE,
                  false},
-        GoodCase{"no_record_mark", "no record here\r\n", 0, {}, 0, 0, false},
-        GoodCase{"empty", "", 0, {}, 0, 0, false},
-        GoodCase{"text_between_records", "; header\r\n" + s1(0x10, {1}) + "  # 1\r\n" + s1(0x20, {2}), 0,
+        GoodLoadCase{"no_record_mark", "no record here\r\n", 0, {}, 0, 0, false},
+        GoodLoadCase{"empty", "", 0, {}, 0, 0, false},
+        GoodLoadCase{"text_between_records", "; header\r\n" + s1(0x10, {1}) + "  # 1\r\n" + s1(0x20, {2}), 0,
                  {{0x10, {1}}, {0x20, {2}}}, 2, 0x20, false},
-        GoodCase{"s1_with_count_3_stores_nothing", "S1030000FC\r\n" + s9(), 0, {}, 0, 0, false},
-        GoodCase{"s3_with_count_5_stores_nothing", "S30500000000FA\r\n", 0, {}, 0, 0, false},
-        GoodCase{"passed_over_types",
+        GoodLoadCase{"s1_with_count_3_stores_nothing", "S1030000FC\r\n" + s9(), 0, {}, 0, 0, false},
+        GoodLoadCase{"s3_with_count_5_stores_nothing", "S30500000000FA\r\n", 0, {}, 0, 0, false},
+        GoodLoadCase{"passed_over_types",
                  motorolaRecord(0, 0, 2, {1}) + motorolaRecord(4, 0, 2, {2}) + motorolaRecord(5, 3, 2, {}) +
                      motorolaRecord(6, 3, 3, {}) + s1(0x40, {0x44}),
                  0, {{0x40, {0x44}}}, 1, 0x40, false},
-        GoodCase{"nothing_after_end_record_is_read", s1(0x40, {7}) + s9() + "Start of garbage\r\n" + s1(0x50, {6}),
+        GoodLoadCase{"nothing_after_end_record_is_read", s1(0x40, {7}) + s9() + "Start of garbage\r\n" + s1(0x50, {6}),
                  0, {{0x40, {7}}}, 1, 0x40, false},
-        GoodCase{"record_crossing_64k", s2(0xFFF8, Sixteen), 0, {{0xFFF8, Sixteen}}, 16, 0x10007, false},
-        GoodCase{"offset_subtracted", s1(0x8010, {0x42}), 0x8000, {{0x10, {0x42}}}, 1, 0x10, false},
-        GoodCase{"below_offset_dropped", s1(0x7FFF, {0x42, 0x43}), 0x8000, {{0, {0x43}}}, 1, 0, true},
-        GoodCase{"same_address_twice_counts_twice", s1(0x300, {1, 2}) + s1(0x300, {4, 5}) + s1(0x100, {3}), 0,
+        GoodLoadCase{"record_crossing_64k", s2(0xFFF8, Sixteen), 0, {{0xFFF8, Sixteen}}, 16, 0x10007, false},
+        GoodLoadCase{"offset_subtracted", s1(0x8010, {0x42}), 0x8000, {{0x10, {0x42}}}, 1, 0x10, false},
+        GoodLoadCase{"below_offset_dropped", s1(0x7FFF, {0x42, 0x43}), 0x8000, {{0, {0x43}}}, 1, 0, true},
+        GoodLoadCase{"same_address_twice_counts_twice", s1(0x300, {1, 2}) + s1(0x300, {4, 5}) + s1(0x100, {3}), 0,
                  {{0x100, {3}}, {0x300, {4, 5}}}, 5, 0x301, false},
-        GoodCase{"beyond_image_dropped", s2(0x1FFFFD, countingBytes(8)), 0, {{0x1FFFFD, {0, 1, 2}}}, 3, 0x1FFFFF,
+        GoodLoadCase{"beyond_image_dropped", s2(0x1FFFFD, countingBytes(8)), 0, {{0x1FFFFD, {0, 1, 2}}}, 3, 0x1FFFFF,
                  true},
-        GoodCase{"largest_record", s1(0x0, countingBytes(252)), 0, {{0, countingBytes(252)}}, 252, 251, false}),
-    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+        GoodLoadCase{"largest_record", s1(0x0, countingBytes(252)), 0, {{0, countingBytes(252)}}, 252, 251, false}),
+    [](const testing::TestParamInfo<GoodLoadCase>& info) { return std::string(info.param.name); });
 
 // Every type digit from 7 to F ends the file after its checksum test.
 class MotorolaEndType : public testing::TestWithParam<int> {};
