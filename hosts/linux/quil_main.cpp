@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "linux/command_options.h"
 #include "linux/linux_machine.h"
 #include "linux/signal_guard.h"
 #include "linux/terminal.h"
@@ -18,6 +19,9 @@ void releasePorts(void* machine) { static_cast<quil::host::LinuxMachine*>(machin
 }  // namespace
 
 int main(int argc, char** argv) {
+    const quil::host::CommandOptions options = quil::host::scanCommandOptions({argv + 1, argv + argc});
+    quil::host::actOnOptions(options, "quil");
+
     // A file-size limit then shows as a full disk (a short write), as DOS
     // shows a full disk, instead of killing the program.
     signal(SIGXFSZ, SIG_IGN);
@@ -25,7 +29,7 @@ int main(int argc, char** argv) {
 
     auto terminal = std::make_unique<quil::host::Terminal>();
     terminal->open();
-    auto machine = std::make_unique<quil::host::LinuxMachine>(*terminal, argc, argv);
+    auto machine = std::make_unique<quil::host::LinuxMachine>(*terminal, options.words);
     quil::host::SignalGuard::addHook(releasePorts, machine.get());
 
     auto program = std::make_unique<quil::Program>(*machine);

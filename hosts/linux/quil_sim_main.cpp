@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/command_options.h"
 #include "linux/linux_machine.h"
 #include "linux/signal_guard.h"
 #include "linux/terminal.h"
@@ -54,9 +55,16 @@ struct SimOptions {
     std::exit(2);
 }
 
+constexpr char SimOptionsHelp[] =
+    "  --chips DIR       after each download, DIR/chip0.bin ... hold what each\n"
+    "                    emulated chip presents to the target (DIR made if missing)\n"
+    "  --trace FILE      every port access and delay of the downloads, one a line\n"
+    "  --vcd FILE        the same traffic as a VCD waveform\n";
+
 SimOptions parseOptions(int argc, char** argv) {
     SimOptions options;
     int i = 1;
+    bool wordsLiteral = false;
     for (; i < argc; ++i) {
         const std::string word = argv[i];
         std::string* target = word == "--chips" ? &options.chipsDir
@@ -65,6 +73,7 @@ SimOptions parseOptions(int argc, char** argv) {
                                                   : nullptr;
         if (word == "--") {
             ++i;
+            wordsLiteral = true;
             break;
         }
         if (!target) break;
@@ -72,7 +81,12 @@ SimOptions parseOptions(int argc, char** argv) {
         *target = argv[++i];
         if (target->empty()) optionError(word + " needs a non-empty " + (word == "--chips" ? "directory" : "file name"));
     }
-    for (; i < argc; ++i) options.quilWords.push_back(argv[i]);
+    // QUIL's words follow; -h, --help, --version and "--" count there too.
+    quil::host::CommandOptions words;
+    words.words.assign(argv + i, argv + argc);
+    if (!wordsLiteral) words = quil::host::scanCommandOptions(words.words);
+    quil::host::actOnOptions(words, "quil-sim", SimOptionsHelp);
+    options.quilWords = words.words;
     if (!options.chipsDir.empty()) {
         // The directory is made when it does not exist yet (its parent must).
         struct stat info;

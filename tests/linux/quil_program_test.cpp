@@ -203,3 +203,50 @@ TEST_F(QuilProgramTest, DownloadRunPrintsItsLinesAndSummaryForEachCacheMode) {
 
 }  // namespace
 }  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// The Linux options: help and version on stdout with status 0, an unknown
+// option on stderr with status 2; none of them touches a file. After "--" a
+// word that starts with "-" is a file name again.
+TEST_F(QuilProgramTest, LinuxOptionsTouchNoFile) {
+    putSetupFile();
+    const std::string setupBefore = scratch.file("QUIL.SET");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* outputStart;
+        const char* errors;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: quil [options]", ""},
+        {{"-h"}, 0, "Usage: quil [options]", ""},
+        {{"PROG.HEX", "-h", "3"}, 0, "Usage: quil [options]", ""},
+        {{"--version"}, 0, "quil 1.9 ", ""},
+        {{"-x"}, 2, "", "quil: unknown option -x\nTry 'quil --help' for more information.\n"},
+        {{"EDIT", "--edit"}, 2, "", "quil: unknown option --edit\nTry 'quil --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& word : c.arguments) shown += "[" + word + "]";
+        SCOPED_TRACE(shown);
+        QuilRun run = runQuil(scratch.path(), c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output.rfind(c.outputStart, 0), 0u) << run.output;
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(scratch.names(), std::vector<std::string>{"QUIL.SET"});
+        EXPECT_EQ(scratch.file("QUIL.SET"), setupBefore);
+    }
+}
+
+TEST_F(QuilProgramTest, AfterTwoDashesAFileMayStartWithADash) {
+    putSetupFile();
+    scratch.putFile("-X", ":0100000042BD\r\n:00000001FF\r\n");
+    QuilRun run = runQuil(scratch.path(), {"--", "-x"});
+    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_NE(run.output.find("===== Done - 000001h bytes\r\n"), std::string::npos) << run.output;
+    EXPECT_EQ(scratch.file("QUIL.BIN").substr(0, 2), "\x42\xFF");
+}
+
+}  // namespace
+}  // namespace quil::test

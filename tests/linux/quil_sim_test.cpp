@@ -144,14 +144,19 @@ TEST_F(QuilSimTest, WordsAfterItsOptionsGoToTheProgramAsForQuil) {
         std::vector<std::string> simArguments{"--"};
         simArguments.insert(simArguments.end(), words.begin(), words.end());
         SimRun sim = runIn(scratch, QuilSim, simArguments);
-        SimRun quil = runIn(scratch, Quil, words);
+        SimRun quil = runIn(scratch, Quil, simArguments);
         EXPECT_EQ(sim.status, quil.status);
         EXPECT_EQ(sim.output, quil.output);
     }
-    // Options end at the first word that is not one of them.
-    SimRun sim = runIn(scratch, QuilSim, {"--trace", "t.txt", "/h", "--chips", "chips"});
-    SimRun quil = runIn(scratch, Quil, {"/h", "--chips", "chips"});
+    // Its options end at the first word that is not one of them; from there
+    // on the words are read as quil reads them.
+    SimRun sim = runIn(scratch, QuilSim, {"--trace", "t.txt", "/h", "--", "--chips", "chips"});
+    SimRun quil = runIn(scratch, Quil, {"/h", "--", "--chips", "chips"});
+    EXPECT_EQ(sim.status, quil.status);
     EXPECT_EQ(sim.output, quil.output);
+    SimRun unknown = runIn(scratch, QuilSim, {"--trace", "t.txt", "/h", "--chips", "chips"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.errors.rfind("quil-sim: unknown option --chips\n", 0), 0u) << unknown.errors;
     EXPECT_TRUE(scratch.exists("t.txt"));
 }
 
