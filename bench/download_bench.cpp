@@ -60,7 +60,11 @@ public:
         ++delays;
         pc.countingLoop(iterations);
     }
-    uint8_t* pageSlotBlock() override { return pc.pageSlotBlock(); }
+    PageSlotBytes pageSlotBlock() override { return pc.pageSlotBlock(); }
+    DosAnswer dosReadPageSlot(uint16_t h, PageSlotBytes b, uint16_t c) override { return pc.dosReadPageSlot(h, b, c); }
+    DosAnswer dosWritePageSlot(uint16_t h, ConstPageSlotBytes b, uint16_t c) override {
+        return pc.dosWritePageSlot(h, b, c);
+    }
 
     sim::SimPc pc;
 

@@ -118,6 +118,12 @@ void LinuxMachine::countingLoop(uint16_t iterations) {
     loop_.run(iterations);
 }
 
-uint8_t* LinuxMachine::pageSlotBlock() { return pageSlots_.data(); }
+PageSlotBytes LinuxMachine::pageSlotBlock() { return pageSlots_.data(); }
+DosAnswer LinuxMachine::dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) {
+    return dosRead(handle, buffer, count);
+}
+DosAnswer LinuxMachine::dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) {
+    return dosWrite(handle, buffer, count);
+}
 
 }  // namespace quil::host

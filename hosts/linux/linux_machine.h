@@ -75,7 +75,9 @@ public:
     void disableInterrupts() override;
     void enableInterrupts() override;
     void countingLoop(uint16_t iterations) override;
-    uint8_t* pageSlotBlock() override;
+    PageSlotBytes pageSlotBlock() override;
+    DosAnswer dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) override;
+    DosAnswer dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) override;
 
 private:
     LinuxMachine(Terminal& terminal, const CommandTail& tail);

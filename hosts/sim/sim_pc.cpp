@@ -132,7 +132,7 @@ DosAnswer SimPc::dosCreate(const char* name, uint16_t attributes) {
     return answer;
 }
 
-DosAnswer SimPc::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
+DosAnswer SimPc::readFile(uint16_t handle, uint8_t* buffer, uint16_t count) {
     ++counts_.read;
     uint16_t code;
     if (impl_->injectedFailure(DosCall::Read, code))
@@ -142,7 +142,7 @@ DosAnswer SimPc::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
     return answer;
 }
 
-DosAnswer SimPc::dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count) {
+DosAnswer SimPc::writeFile(uint16_t handle, const uint8_t* buffer, uint16_t count) {
     ++counts_.write;
     uint16_t code;
     if (impl_->injectedFailure(DosCall::Write, code))
@@ -150,6 +150,18 @@ DosAnswer SimPc::dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count
     DosAnswer answer = impl_->files.write(handle, buffer, count);
     impl_->countSuccess(DosCall::Write, answer);
     return answer;
+}
+
+DosAnswer SimPc::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
+    if (touchesPageSlotBlock(buffer, count))
+        throw std::logic_error("sim: dosRead into the page-slot block");
+    return readFile(handle, buffer, count);
+}
+
+DosAnswer SimPc::dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count) {
+    if (touchesPageSlotBlock(buffer, count))
+        throw std::logic_error("sim: dosWrite from the page-slot block");
+    return writeFile(handle, buffer, count);
 }
 
 DosAnswer SimPc::dosSeek(uint16_t handle, uint32_t offset) {
@@ -396,6 +408,30 @@ void SimPc::setMeasuredCount(uint16_t measured) {
     setCountsPer7000Iterations((uint32_t(measured) + 65536u - overhead) % 65536u);
 }
 
-uint8_t* SimPc::pageSlotBlock() { return impl_->pageSlots.data(); }
+PageSlotBytes SimPc::pageSlotBlock() { return impl_->pageSlots.data(); }
+
+bool SimPc::insidePageSlotBlock(const uint8_t* buffer, uint16_t count) const {
+    auto start = reinterpret_cast<uintptr_t>(impl_->pageSlots.data());
+    auto at = reinterpret_cast<uintptr_t>(buffer);
+    return at >= start && at - start <= PageSlotBlockSize && count <= PageSlotBlockSize - (at - start);
+}
+
+bool SimPc::touchesPageSlotBlock(const uint8_t* buffer, uint16_t count) const {
+    auto start = reinterpret_cast<uintptr_t>(impl_->pageSlots.data());
+    auto at = reinterpret_cast<uintptr_t>(buffer);
+    return count != 0 && at < start + PageSlotBlockSize && start < at + count;
+}
+
+DosAnswer SimPc::dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) {
+    if (!insidePageSlotBlock(buffer, count))
+        throw std::logic_error("sim: dosReadPageSlot outside the page-slot block");
+    return readFile(handle, buffer, count);
+}
+
+DosAnswer SimPc::dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) {
+    if (!insidePageSlotBlock(buffer, count))
+        throw std::logic_error("sim: dosWritePageSlot outside the page-slot block");
+    return writeFile(handle, buffer, count);
+}
 
 }  // namespace quil::sim

@@ -205,9 +205,19 @@ public:
     void disableInterrupts() override;
     void enableInterrupts() override;
     void countingLoop(uint16_t iterations) override;
-    uint8_t* pageSlotBlock() override;
+    // The page-slot block. On DOS it lies outside the data segment, so a
+    // page goes to and from a file only through the page-slot calls, and
+    // ordinary reads and writes never touch it: each breach of that rule
+    // throws std::logic_error.
+    PageSlotBytes pageSlotBlock() override;
+    DosAnswer dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) override;
+    DosAnswer dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) override;
 
 private:
+    DosAnswer readFile(uint16_t handle, uint8_t* buffer, uint16_t count);
+    DosAnswer writeFile(uint16_t handle, const uint8_t* buffer, uint16_t count);
+    bool insidePageSlotBlock(const uint8_t* buffer, uint16_t count) const;
+    bool touchesPageSlotBlock(const uint8_t* buffer, uint16_t count) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     DosCallCounts counts_;

@@ -34,6 +34,18 @@ inline constexpr uint16_t VideoSegmentMono = 0xB000;
 // Size of the memory block that holds the four page slots.
 inline constexpr size_t PageSlotBlockSize = 32768;
 
+// Memory of the page-slot block. On DOS the block lies outside the
+// program's 64 KB data segment and the compiler reaches it through the GS
+// register (the DOS build defines QUIL_PAGE_SLOTS_VIA_GS); everywhere else
+// it is ordinary memory.
+#if defined(QUIL_PAGE_SLOTS_VIA_GS)
+#define QUIL_PAGE_SLOT_MEMORY __attribute__((address_space(256)))
+#else
+#define QUIL_PAGE_SLOT_MEMORY
+#endif
+using PageSlotBytes = uint8_t QUIL_PAGE_SLOT_MEMORY*;
+using ConstPageSlotBytes = const uint8_t QUIL_PAGE_SLOT_MEMORY*;
+
 class Machine {
 public:
     // --- DOS, interrupt 21h ---
@@ -90,7 +102,11 @@ public:
 
     // --- Memory ---
     // The 32768-byte block of the four page slots, outside the program's data.
-    virtual uint8_t* pageSlotBlock() = 0;
+    virtual PageSlotBytes pageSlotBlock() = 0;
+    // 3Fh and 40h with the buffer inside the page-slot block (on DOS, DS
+    // then holds the block's segment for the call).
+    virtual DosAnswer dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) = 0;
+    virtual DosAnswer dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) = 0;
 
 protected:
     ~Machine() = default;

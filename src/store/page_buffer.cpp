@@ -10,10 +10,20 @@ constexpr uint8_t FirstAndLastSeen = SlotFirstSeen | SlotLastSeen;
 
 uint32_t pageStart(uint8_t page) { return uint32_t(page) << PageShift; }
 
+// Bytes into a page slot. Where the slots are ordinary memory this is
+// memcpy; on DOS a byte loop through GS (memcpy knows only the data segment).
+void copyIntoSlot(PageSlotBytes slot, const uint8_t* data, uint16_t count) {
+#if defined(QUIL_PAGE_SLOTS_VIA_GS)
+    for (uint16_t i = 0; i < count; ++i) slot[i] = data[i];
+#else
+    __builtin_memcpy(slot, data, count);
+#endif
+}
+
 }  // namespace
 
 PageBuffer::PageBuffer(Machine& machine, FileLayer& files) : machine_(machine), files_(files) {
-    uint8_t* block = machine_.pageSlotBlock();
+    PageSlotBytes block = machine_.pageSlotBlock();
     for (uint8_t i = 0; i < PageSlotCount; ++i) {
         slots_[i].data = block + uint16_t(i) * PageSize;
         slots_[i].page = 0;
@@ -52,14 +62,14 @@ void PageBuffer::writeImageBytes(ImageAddress address, const uint8_t* data, uint
     if (count == 0) return;
     uint16_t firstOffset = uint16_t(address & PageOffsetMask);
     if (count > PageSize - firstOffset) count = uint16_t(PageSize - firstOffset);
-    uint8_t* bytes = slotFor(address);  // marks the first byte's offset
+    PageSlotBytes bytes = slotFor(address);  // marks the first byte's offset
     PageSlot& slot = *recentSlot_;
     if (count > 1 && firstOffset + count == PageSize) markEdge(slot, PageOffsetMask);
     slot.flags |= SlotDirty;
-    __builtin_memcpy(bytes, data, count);
+    copyIntoSlot(bytes, data, count);
 }
 
-uint8_t* PageBuffer::slotAfterSearch(ImageAddress address) {
+PageSlotBytes PageBuffer::slotAfterSearch(ImageAddress address) {
     uint8_t page = uint8_t(address >> PageShift);
     uint16_t offset = uint16_t(address & PageOffsetMask);
     uint8_t index = findSlot(page);
@@ -96,7 +106,7 @@ uint8_t PageBuffer::chooseVictim() const {
 
 void PageBuffer::writeBack(PageSlot& slot) {
     seekToPage(slot.page);
-    DosAnswer answer = machine_.dosWrite(handle_, slot.data, PageSize);
+    DosAnswer answer = machine_.dosWritePageSlot(handle_, slot.data, PageSize);
     if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
     if (answer.value < PageSize) files_.failWith(PrefixCacheFile, ShortWriteCode);
     slot.flags = uint8_t(slot.flags & ~SlotDirty);
@@ -109,7 +119,7 @@ void PageBuffer::load(PageSlot& slot, uint8_t page) {
     seekToPage(page);
     // The count read is not examined: the cache file has been checked to be
     // exactly imageSize long, and only addresses below imageSize come here.
-    DosAnswer answer = machine_.dosRead(handle_, slot.data, PageSize);
+    DosAnswer answer = machine_.dosReadPageSlot(handle_, slot.data, PageSize);
     if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
 }
 

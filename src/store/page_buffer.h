@@ -21,7 +21,7 @@ inline constexpr uint8_t SlotFirstSeen = 0x04;  // offset 0 accessed since loade
 inline constexpr uint8_t SlotLastSeen = 0x08;   // offset 8191 accessed since loaded
 
 struct PageSlot {
-    uint8_t* data;  // 8192 bytes inside the machine's page-slot block
+    PageSlotBytes data;  // 8192 bytes inside the machine's page-slot block
     uint8_t page;
     uint8_t flags;
 };
@@ -33,7 +33,7 @@ public:
     // For addresses below imageSize only, with the cache file open.
     uint8_t readImageByte(ImageAddress address) { return *slotFor(address); }
     void writeImageByte(ImageAddress address, uint8_t value) {
-        uint8_t* byte = slotFor(address);
+        PageSlotBytes byte = slotFor(address);
         recentSlot_->flags |= SlotDirty;
         *byte = value;
     }
@@ -56,7 +56,7 @@ private:
     // the access marked. A page is never held by two slots, so the slot hit
     // last is tried before the search in slot order: the answer is the same
     // and a sequential sweep stays on this inline path.
-    uint8_t* slotFor(ImageAddress address) {
+    PageSlotBytes slotFor(ImageAddress address) {
         uint32_t offset = address - recentStart_;
         if (offset >= PageSize) return slotAfterSearch(address);
         if (((offset + 1) & PageOffsetMask) <= 1) markEdge(*recentSlot_, uint16_t(offset));
@@ -68,7 +68,7 @@ private:
     }
     void useSlot(uint8_t index);
     void forgetRecentSlot();
-    uint8_t* slotAfterSearch(ImageAddress address);
+    PageSlotBytes slotAfterSearch(ImageAddress address);
     uint8_t findSlot(uint8_t page) const;  // PageSlotCount when no slot holds it
     uint8_t chooseVictim() const;
     void writeBack(PageSlot& slot);
