@@ -57,7 +57,7 @@ SECTIONS
     __data_end = ADDR(.data) + SIZEOF(.data);
     __data_size = SIZEOF(.data);
 
-    .bss __data_end (NOLOAD) :
+    .bss ALIGN(__data_end, 16) (NOLOAD) :
     {
         __bss_start = .;
         *(.bss .bss.* COMMON)
