@@ -52,6 +52,18 @@ PcKey ordinaryKey(uint8_t character) {
     return PcKey{character, AsciiScans.scan[character & 0x7F]};
 }
 
+// Alt + an ordinary key, as the enhanced keyboard's BIOS gives it: an
+// extended key with the key's own scan code; the digit row (and - =) has
+// codes of its own, 78h to 83h; Alt + Tab is A5h.
+PcKey altKey(uint8_t character) {
+    if (character == 0x7F) character = 0x08;  // Backspace sent as DEL
+    if (character == 0x0A) character = 0x0D;  // Enter sent as LF
+    const uint8_t scan = AsciiScans.scan[character & 0x7F];
+    if (character == 0x09) return PcKey{0, 0xA5};
+    if (scan >= 0x02 && scan <= 0x0D) return PcKey{0, uint8_t(scan + 0x76)};
+    return PcKey{0, scan};
+}
+
 // --- extended keys: the scan code alone and with Shift, Ctrl or Alt ---
 
 enum class NamedKey : uint8_t {
@@ -118,6 +130,19 @@ PcKey extendedKey(NamedKey name, Modifiers modifiers) {
 
 // --- escape sequences ---
 
+// The bytes after the first of a key press, each waited for up to the
+// escape delay.
+class SequenceBytes {
+public:
+    SequenceBytes(KeyByteSource& source, int waitMilliseconds) : source_(source), wait_(waitMilliseconds) {}
+    bool next(uint8_t& byte) { return source_.nextByte(byte, wait_); }
+    void pushBack(uint8_t byte) { source_.pushBack(byte); }
+
+private:
+    KeyByteSource& source_;
+    int wait_;
+};
+
 constexpr uint8_t MaxParameters = 4;
 constexpr uint16_t MaxParameterValue = 9999;
 
@@ -173,7 +198,7 @@ private:
 // Reads the rest of a sequence whose first byte after the introducer is
 // `first`. False when it ended early (no more bytes, or a byte that cannot
 // belong to it, which is given back).
-bool readSequence(KeyByteSource& source, uint8_t first, ControlSequence& sequence) {
+bool readSequence(SequenceBytes& source, uint8_t first, ControlSequence& sequence) {
     SequenceReader reader(sequence);
     uint8_t byte = first;
     while (true) {
@@ -195,7 +220,7 @@ bool readSequence(KeyByteSource& source, uint8_t first, ControlSequence& sequenc
             source.pushBack(byte);
             return false;
         }
-        if (!source.nextByte(byte, EscapeWaitMilliseconds)) return false;
+        if (!source.next(byte)) return false;
     }
 }
 
@@ -336,17 +361,14 @@ using SequenceInterpreter = KeyDecodeResult (*)(const ControlSequence&, PcKey&);
 
 // After "ESC [" or "ESC O": reads the sequence and names its key. When
 // nothing follows the introducer, the keys were Esc and the introducer.
-KeyDecodeResult introducedSequence(KeyByteSource& source, uint8_t introducer,
+KeyDecodeResult introducedSequence(SequenceBytes& source, uint8_t introducer,
                                    SequenceInterpreter interpret, PcKey& key) {
     uint8_t first;
-    if (!source.nextByte(first, EscapeWaitMilliseconds)) {
-        source.pushBack(introducer);
-        return found(key, ordinaryKey(Escape));
-    }
+    if (!source.next(first)) return found(key, altKey(introducer));
     if (introducer == '[' && first == '[') {
         // The Linux console's F1 to F5: "ESC [ [ A" to "ESC [ [ E".
         uint8_t letter;
-        if (!source.nextByte(letter, EscapeWaitMilliseconds)) return KeyDecodeResult::Swallowed;
+        if (!source.next(letter)) return KeyDecodeResult::Swallowed;
         if (letter >= 'A' && letter <= 'E') {
             return found(key, extendedKey(NamedKey(uint8_t(NamedKey::F1) + (letter - 'A')), Modifiers{}));
         }
@@ -359,14 +381,27 @@ KeyDecodeResult introducedSequence(KeyByteSource& source, uint8_t introducer,
     return interpret(sequence, key);
 }
 
-KeyDecodeResult escapeKey(KeyByteSource& source, PcKey& key) {
+KeyDecodeResult utf8Key(SequenceBytes& source, uint8_t lead, PcKey& key);
+
+// ESC, then at once another key: that key with Alt, or an escape sequence.
+KeyDecodeResult escapeKey(SequenceBytes& source, PcKey& key) {
     uint8_t next;
-    if (!source.nextByte(next, EscapeWaitMilliseconds)) return found(key, ordinaryKey(Escape));
+    if (!source.next(next)) return found(key, ordinaryKey(Escape));
     if (next == '[') return introducedSequence(source, next, csiKey, key);
     if (next == 'O') return introducedSequence(source, next, ss3Key, key);
-    // Esc typed before another key (or Alt + a key): Esc now, that key next.
-    source.pushBack(next);
-    return found(key, ordinaryKey(Escape));
+    if (next == Escape) {
+        // Alt + Esc, or Alt + a key that sends a sequence: the key as it is.
+        const KeyDecodeResult inner = escapeKey(source, key);
+        if (inner == KeyDecodeResult::Key && key.ascii == Escape) key = altKey(Escape);
+        return inner;
+    }
+    if (next >= 0x80) {
+        // Alt + a character beyond ASCII has no PC code.
+        PcKey ignored;
+        utf8Key(source, next, ignored);
+        return KeyDecodeResult::Swallowed;
+    }
+    return found(key, altKey(next));
 }
 
 // --- UTF-8 input ---
@@ -383,7 +418,7 @@ uint8_t cp437ByteOf(char32_t codePoint) {
 // A character typed in UTF-8 from its lead byte on. A character that code
 // page 437 holds arrives as its byte (as if typed with Alt and the keypad);
 // any other, and malformed input, is swallowed.
-KeyDecodeResult utf8Key(KeyByteSource& source, uint8_t lead, PcKey& key) {
+KeyDecodeResult utf8Key(SequenceBytes& source, uint8_t lead, PcKey& key) {
     uint8_t continuations;
     char32_t codePoint;
     char32_t smallest;
@@ -398,7 +433,7 @@ KeyDecodeResult utf8Key(KeyByteSource& source, uint8_t lead, PcKey& key) {
     }
     for (uint8_t i = 0; i < continuations; ++i) {
         uint8_t byte;
-        if (!source.nextByte(byte, EscapeWaitMilliseconds)) return KeyDecodeResult::Swallowed;
+        if (!source.next(byte)) return KeyDecodeResult::Swallowed;
         if ((byte & 0xC0) != 0x80) {
             source.pushBack(byte);
             return KeyDecodeResult::Swallowed;
@@ -415,14 +450,30 @@ KeyDecodeResult utf8Key(KeyByteSource& source, uint8_t lead, PcKey& key) {
 
 }  // namespace
 
-KeyDecodeResult decodeKey(KeyByteSource& source, PcKey& key) {
+KeyDecodeResult decodeKey(KeyByteSource& input, PcKey& key, int escapeWaitMilliseconds) {
     uint8_t byte;
-    if (!source.nextByte(byte, 0)) return KeyDecodeResult::Empty;
+    if (!input.nextByte(byte, 0)) return KeyDecodeResult::Empty;
+    SequenceBytes source(input, escapeWaitMilliseconds);
     if (byte == Escape) return escapeKey(source, key);
     if (byte == 0x0A) return found(key, ordinaryKey(0x0D));  // Enter sent as LF
     if (byte == 0x7F) return found(key, ordinaryKey(0x08));  // Backspace sent as DEL
     if (byte >= 0x80) return utf8Key(source, byte, key);
     return found(key, ordinaryKey(byte));
+}
+
+}  // namespace quil::host
+
+namespace quil::host {
+
+int escapeWaitFromSetting(const char* escDelay) {
+    if (escDelay == nullptr || *escDelay == 0) return DefaultEscapeWaitMilliseconds;
+    long value = 0;
+    for (const char* digit = escDelay; *digit != 0; ++digit) {
+        if (*digit < '0' || *digit > '9') return DefaultEscapeWaitMilliseconds;
+        value = value * 10 + (*digit - '0');
+        if (value > MaxEscapeWaitMilliseconds) return MaxEscapeWaitMilliseconds;
+    }
+    return int(value);
 }
 
 }  // namespace quil::host

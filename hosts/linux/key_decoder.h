@@ -3,7 +3,7 @@
 // keyboard BIOS delivers it: the character (0 for an extended key) and the
 // scan code. Understands the xterm forms (CSI with modifiers, SS3), the rxvt
 // and vt220 forms and the Linux console's function keys; a sequence that
-// names no PC key is swallowed whole.
+// names no PC key is swallowed whole; Alt + a key arrives as ESC and the key.
 #include <stdint.h>
 
 namespace quil::host {
@@ -15,8 +15,15 @@ struct PcKey {
 };
 
 // How long the rest of an escape sequence may take to arrive before a lone
-// ESC counts as the Esc key.
-inline constexpr int EscapeWaitMilliseconds = 25;
+// ESC counts as the Esc key, unless ESCDELAY says otherwise: long enough for
+// an arrow key whose bytes come apart over a slow link, short enough that
+// Esc still answers at once to the eye.
+inline constexpr int DefaultEscapeWaitMilliseconds = 100;
+inline constexpr int MaxEscapeWaitMilliseconds = 10000;
+
+// The escape wait that the value of ESCDELAY (milliseconds, as terminal
+// programs read it) asks for; the default for none or a malformed value.
+int escapeWaitFromSetting(const char* escDelay);
 
 // Where the decoder takes its bytes from.
 class KeyByteSource {
@@ -38,8 +45,11 @@ enum class KeyDecodeResult : uint8_t {
 };
 
 // Decodes the next key press from the source. Never waits for the first
-// byte; waits at most EscapeWaitMilliseconds for each further byte of a
-// sequence. Reads ahead at most one byte, which it gives back.
-KeyDecodeResult decodeKey(KeyByteSource& source, PcKey& key);
+// byte; waits at most `escapeWaitMilliseconds` for each further byte of a
+// sequence. ESC followed within that time by an ordinary key is that key
+// with Alt (the PC's extended code for it), never Esc and then the key.
+// Reads ahead at most one byte, which it gives back.
+KeyDecodeResult decodeKey(KeyByteSource& source, PcKey& key,
+                          int escapeWaitMilliseconds = DefaultEscapeWaitMilliseconds);
 
 }  // namespace quil::host

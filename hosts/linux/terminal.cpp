@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -77,6 +78,7 @@ struct Terminal::State {
     CellDiffer differ;
     std::vector<uint16_t> frame;
     std::vector<CellChange> changes;
+    int escapeWait = DefaultEscapeWaitMilliseconds;
     bool sizeMessageShown = false;
     uint16_t messageColumns = 0;
     uint16_t messageRows = 0;
@@ -125,6 +127,7 @@ bool Terminal::open() {
     state.glyphs.emplace(glyphTableFor(state.capabilities));
     state.writer.emplace(state.capabilities.style, *state.glyphs);
     state.input.attach(fd);
+    state.escapeWait = escapeWaitFromSetting(getenv("ESCDELAY"));
     state.fd = fd;
     SignalGuard::addHook(restoreTerminal, this);
     return true;
@@ -219,7 +222,7 @@ bool Terminal::readKey(uint8_t& ascii, uint8_t& scan) {
     if (state.fd < 0) return false;
     PcKey key{};
     while (true) {
-        switch (decodeKey(state.input, key)) {
+        switch (decodeKey(state.input, key, state.escapeWait)) {
             case KeyDecodeResult::Key:
                 ascii = key.ascii;
                 scan = key.scan;

@@ -216,23 +216,47 @@ TEST(KeyDecoder, LoneEscIsEscAfterTheWait) {
         {{"\x1b", "a"}, {Esc, {'a', 0x1E}}},
         {{"\x1b", "[A"}, {Esc, {'[', 0x1A}, {'A', 0x1E}}},
     });
-    BurstSource source({"\x1b"});
-    decodeAll(source);
-    ASSERT_GE(source.waits.size(), 2u);
-    EXPECT_EQ(source.waits[0], 0) << "the first byte is never waited for";
-    EXPECT_EQ(source.waits[1], EscapeWaitMilliseconds);
-    EXPECT_LE(EscapeWaitMilliseconds, 50);
+    for (int wait : {DefaultEscapeWaitMilliseconds, 25, 400}) {
+        BurstSource source({"\x1b"});
+        PcKey key{};
+        EXPECT_EQ(decodeKey(source, key, wait), KeyDecodeResult::Key);
+        ASSERT_EQ(source.waits.size(), 2u);
+        EXPECT_EQ(source.waits[0], 0) << "the first byte is never waited for";
+        EXPECT_EQ(source.waits[1], wait);
+    }
+    EXPECT_GE(DefaultEscapeWaitMilliseconds, 100) << "an arrow key over a slow link must not come apart";
 }
 
-TEST(KeyDecoder, EscFollowedByACharacterIsEscThenTheCharacter) {
+TEST(KeyDecoder, EscDelayIsReadAsTerminalProgramsReadIt) {
+    struct Case {
+        const char* setting;
+        int wait;
+    } cases[] = {
+        {nullptr, DefaultEscapeWaitMilliseconds}, {"", DefaultEscapeWaitMilliseconds}, {"0", 0},
+        {"250", 250}, {"25ms", DefaultEscapeWaitMilliseconds}, {"-5", DefaultEscapeWaitMilliseconds},
+        {"99999999999999999999", MaxEscapeWaitMilliseconds},
+    };
+    for (const Case& c : cases) EXPECT_EQ(escapeWaitFromSetting(c.setting), c.wait) << (c.setting ? c.setting : "(none)");
+}
+
+// Alt + a key reaches the program as the PC's extended code for it, which
+// no key table holds, never as Esc and then the key.
+TEST(KeyDecoder, EscFollowedAtOnceByAKeyIsThatKeyWithAlt) {
     expectDecodes({
-        {{"\x1bx"}, {Esc, {'x', 0x2D}}},
-        {{"\x1b\x1b"}, {Esc, Esc}},
-        {{"\x1b\x1b[A"}, {Esc, Up}},
-        {{"\x1b\r"}, {Esc, Enter}},
-        {{"\x1b\x7f"}, {Esc, Backspace}},
-        {{"\x1b["}, {Esc, {'[', 0x1A}}},      // nothing after the introducer
-        {{"\x1bO"}, {Esc, {'O', 0x18}}},
+        {{"\x1bx"}, {{0, 0x2D}}},
+        {{"\x1b" "d"}, {{0, 0x20}}},
+        {{"\x1b" "D"}, {{0, 0x20}}},
+        {{"\x1b" "1"}, {{0, 0x78}}},
+        {{"\x1b" "0"}, {{0, 0x81}}},
+        {{"\x1b="}, {{0, 0x83}}},
+        {{"\x1b\x1b"}, {{0, 0x01}}},
+        {{"\x1b\x1b[A"}, {Up}},
+        {{"\x1b\r"}, {{0, 0x1C}}},
+        {{"\x1b\x7f"}, {{0, 0x0E}}},
+        {{"\x1b\t"}, {{0, 0xA5}}},
+        {{"\x1b["}, {{0, 0x1A}}},      // nothing after the introducer
+        {{"\x1bO"}, {{0, 0x18}}},
+        {{"\x1b\xc3\xa9x"}, {{'x', 0x2D}}},  // Alt + a character beyond ASCII: nothing
     });
 }
 

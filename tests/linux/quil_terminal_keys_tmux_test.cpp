@@ -1,0 +1,60 @@
+// Keys as terminals really send them, in build/quil's editor inside tmux:
+// an arrow key that comes apart over a slow link, and Alt + a key.
+#include <unistd.h>
+
+#include "quil_in_tmux.h"
+
+namespace quil::test {
+namespace {
+
+// 2764 1x1, Hex files: an 8 KB image.
+void putHexSetup(const TmuxSession& session) {
+    std::ofstream(session.directory() + "/QUIL.SET", std::ios::binary)
+        << std::string("\x06\x00\x02", 3) << std::string(89, '\0');
+}
+
+// Raw bytes into the terminal, `gapMilliseconds` apart.
+void sendBytesApart(const TmuxSession& session, const std::vector<std::string>& hexBytes, int gapMilliseconds) {
+    for (size_t i = 0; i < hexBytes.size(); ++i) {
+        if (i > 0) usleep(useconds_t(gapMilliseconds) * 1000);
+        session.tmux({"send-keys", "-t", "main", "-H", hexBytes[i]});
+    }
+}
+
+TEST(QuilKeysInTerminal, AnArrowKeyWhoseBytesCome60MillisecondsApartMovesTheCursor) {
+    TmuxSession session(100, 30);
+    putHexSetup(session);
+    ASSERT_TRUE(startQuil(session, "EDIT", "Quillon v1.9 Editor"));
+    sendBytesApart(session, {"1b", "5b", "42"}, 60);  // ESC [ B: Down
+    session.sendText("h");
+    session.sendText("a5");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForText("000010-  A5 FF")) << session.capture();
+    EXPECT_NE(session.capture().find("000000-  FF FF"), std::string::npos);
+    session.sendKeys({"Escape"});
+    expectTerminalGivenBack(session);
+    EXPECT_EQ(fileText(session, "status"), "status=0");
+    const auto image = readBytes(session.directory() + "/QUIL.BIN");
+    ASSERT_EQ(image.size(), 8192u);
+    EXPECT_EQ(image[0x10], 0xA5);
+    EXPECT_EQ(image[0], 0xFF);
+}
+
+TEST(QuilKeysInTerminal, AltWithAKeyNeitherLeavesTheEditorNorRunsTheKeysCommand) {
+    TmuxSession session(100, 30);
+    putHexSetup(session);
+    ASSERT_TRUE(startQuil(session, "EDIT", "Quillon v1.9 Editor", "ESCDELAY=300"));
+    session.tmux({"send-keys", "-t", "main", "M-x"});  // Alt+X in the browse state
+    session.tmux({"send-keys", "-t", "main", "M-d"});  // Alt+D: no download
+    session.sendText("h");
+    session.sendText("5a");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForText("000000-  5A FF")) << session.capture();
+    session.sendKeys({"Escape"});
+    expectTerminalGivenBack(session);
+    EXPECT_EQ(fileText(session, "status"), "status=0");
+    EXPECT_EQ(readBytes(session.directory() + "/QUIL.BIN").at(0), 0x5A);
+}
+
+}  // namespace
+}  // namespace quil::test
