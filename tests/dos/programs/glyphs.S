@@ -8,22 +8,7 @@
     .text
     .globl start
 start:
-    mov $0x0f, %ah
-    int $0x10
-    mov $0xb800, %bx
-    cmp $7, %al
-    jne 1f
-    mov $0xb000, %bx
-1:  mov %bx, %es
-    mov $0x01, %ah
-    mov $0x2000, %cx
-    int $0x10
-    cld
-    xor %di, %di
-    mov $0x0720, %ax
-    mov $2000, %cx
-    rep stosw
-    xor %di, %di
+    call prepareScreen
     mov $0x0700, %ax
     mov $256, %cx
 2:  stosw
@@ -44,3 +29,5 @@ start:
     int $0x21
 
 #include "snapshot.inc"
+
+#include "screen.inc"

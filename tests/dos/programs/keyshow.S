@@ -6,22 +6,7 @@
     .text
     .globl start
 start:
-    mov $0x0f, %ah
-    int $0x10
-    mov $0xb800, %bx
-    cmp $7, %al
-    jne 1f
-    mov $0xb000, %bx
-1:  mov %bx, %es
-    mov $0x01, %ah
-    mov $0x2000, %cx
-    int $0x10
-    cld
-    xor %di, %di
-    mov $0x0720, %ax
-    mov $2000, %cx
-    rep stosw
-    xor %di, %di
+    call prepareScreen
 2:  mov $0x06, %ah
     mov $0xff, %dl
     int $0x21
@@ -33,3 +18,5 @@ start:
     jmp 2b
 3:  mov $0x4c00, %ax
     int $0x21
+
+#include "screen.inc"
