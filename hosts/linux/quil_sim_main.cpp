@@ -16,7 +16,8 @@
 //                 and completed port delay ("D") of every download, one a
 //                 line, hex digits upper-case.
 //   --vcd FILE    the same traffic as a VCD file (D0-D7, the data bus, BUSY,
-//                 read and delay markers; one time step per event).
+//                 read and delay markers, the lines' roles; PC timing; cut
+//                 at 512 MiB, see sim/vcd_trace.h).
 //
 // The units are set up at each download from the live setup (ROM type,
 // arrangement, FastDelays) and wired for this build's 27010 row. Should the

@@ -1,6 +1,7 @@
 #include "vcd_trace.h"
 
 #include <cinttypes>
+#include <cstring>
 
 namespace quil::sim {
 
@@ -10,29 +11,67 @@ constexpr char BusyId = 'b';
 constexpr char BusId = 'd';
 constexpr char ReadId = 'r';
 constexpr char DelayId = 'w';
+
+struct Role {
+    const char* name;
+    char id;
+};
+constexpr Role Roles[] = {{"data", '0'}, {"clock", '1'}, {"strobe", '2'}, {"mode", '3'}, {"busy", BusyId}};
+
+uint32_t durationOf(PortEventKind kind) { return kind == PortEventKind::Delay ? PortDelayNs : PortAccessNs; }
 }  // namespace
 
-VcdTraceWriter::VcdTraceWriter(std::FILE* file) : file_(file) { writeHeader(); }
+VcdTraceWriter::VcdTraceWriter(std::FILE* file, uint64_t limitBytes) : file_(file), limit_(limitBytes) {
+    writeHeader();
+    writeInitialValues();
+}
+
+void VcdTraceWriter::put(const char* text, size_t length) {
+    std::fwrite(text, 1, length, file_);
+    written_ += length;
+}
+
+void VcdTraceWriter::put(const char* text) { put(text, std::strlen(text)); }
 
 void VcdTraceWriter::writeHeader() {
-    std::fputs("$version quil-sim parallel port trace $end\n$timescale 1 us $end\n$scope module lpt1 $end\n", file_);
-    for (int line = 0; line < 8; ++line) std::fprintf(file_, "$var wire 1 %c D%d $end\n", '0' + line, line);
-    std::fprintf(file_, "$var wire 8 %c data [7:0] $end\n", BusId);
-    std::fprintf(file_, "$var wire 1 %c BUSY $end\n", BusyId);
-    std::fprintf(file_, "$var wire 1 %c read $end\n", ReadId);
-    std::fprintf(file_, "$var wire 1 %c delay $end\n", DelayId);
-    std::fputs("$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n", file_);
-    for (int line = 0; line < 8; ++line) writeBit((data_ >> line) & 1, char('0' + line));
+    char line[64];
+    put("$version quil-sim parallel port trace $end\n$timescale 1 ns $end\n$scope module lpt1 $end\n");
+    for (int bit = 0; bit < 8; ++bit) {
+        std::snprintf(line, sizeof line, "$var wire 1 %c D%d $end\n", '0' + bit, bit);
+        put(line);
+    }
+    std::snprintf(line, sizeof line, "$var wire 8 %c D [7:0] $end\n$var wire 1 %c BUSY $end\n", BusId, BusyId);
+    put(line);
+    std::snprintf(line, sizeof line, "$var wire 1 %c read $end\n$var wire 1 %c delay $end\n", ReadId, DelayId);
+    put(line);
+    put("$upscope $end\n$scope module emulator $end\n");
+    for (const Role& role : Roles) {
+        std::snprintf(line, sizeof line, "$var wire 1 %c %s $end\n", role.id, role.name);
+        put(line);
+    }
+    put("$upscope $end\n$enddefinitions $end\n");
+}
+
+void VcdTraceWriter::writeInitialValues() {
+    put("#0\n$dumpvars\n");
+    for (int bit = 0; bit < 8; ++bit) writeBit((data_ >> bit) & 1, char('0' + bit));
     writeBus(data_);
     writeBit(busy_, BusyId);
     writeBit(false, ReadId);
     writeBit(false, DelayId);
-    std::fputs("$end\n", file_);
+    put("$end\n");
+}
+
+void VcdTraceWriter::writeTime(uint64_t time) {
+    if (time == timeWritten_) return;
+    char line[32];
+    put(line, size_t(std::snprintf(line, sizeof line, "#%" PRIu64 "\n", time)));
+    timeWritten_ = time;
 }
 
 void VcdTraceWriter::writeBit(bool value, char id) {
     const char line[] = {value ? '1' : '0', id, '\n'};
-    std::fwrite(line, 1, sizeof line, file_);
+    put(line, sizeof line);
 }
 
 void VcdTraceWriter::writeBus(uint8_t value) {
@@ -41,23 +80,44 @@ void VcdTraceWriter::writeBus(uint8_t value) {
     line[9] = ' ';
     line[10] = BusId;
     line[11] = '\n';
-    std::fwrite(line, 1, sizeof line, file_);
+    put(line, sizeof line);
 }
 
+void VcdTraceWriter::stop() {
+    char line[128];
+    std::snprintf(line, sizeof line, "$comment trace cut at %" PRIu64 " bytes: the rest of the traffic is left out $end\n",
+                  limit_);
+    put(line);
+    std::fflush(file_);
+    std::fprintf(stderr, "quil-sim: the VCD trace reached %" PRIu64 " MiB; the rest of the traffic is left out\n",
+                 limit_ >> 20);
+    cut_ = true;
+}
+
+// A line changes at the start of the access that changes it; the read and
+// delay markers are pulses as long as the access or the delay.
 void VcdTraceWriter::record(const PortEvent& event) {
-    std::fprintf(file_, "#%" PRIu64 "\n", ++time_);
-    const bool read = event.kind == PortEventKind::Read;
-    const bool delay = event.kind == PortEventKind::Delay;
+    if (cut_) return;
+    if (written_ >= limit_) return stop();
+    const uint64_t start = time_;
+    time_ += durationOf(event.kind);
     if (event.kind == PortEventKind::Write && event.value != data_) {
+        writeTime(start);
         const uint8_t changed = data_ ^ event.value;
-        for (int line = 0; line < 8; ++line)
-            if ((changed >> line) & 1) writeBit((event.value >> line) & 1, char('0' + line));
-        writeBus(event.value);
-        data_ = event.value;
+        for (int bit = 0; bit < 8; ++bit)
+            if ((changed >> bit) & 1) writeBit((event.value >> bit) & 1, char('0' + bit));
+        writeBus(data_ = event.value);
     }
-    if (event.busy != busy_) writeBit(busy_ = event.busy, BusyId);
-    if (read != readMark_) writeBit(readMark_ = read, ReadId);
-    if (delay != delayMark_) writeBit(delayMark_ = delay, DelayId);
+    if (event.busy != busy_) {
+        writeTime(start);
+        writeBit(busy_ = event.busy, BusyId);
+    }
+    if (event.kind == PortEventKind::Write) return;
+    const char marker = event.kind == PortEventKind::Read ? ReadId : DelayId;
+    writeTime(start);
+    writeBit(true, marker);
+    writeTime(time_);
+    writeBit(false, marker);
 }
 
 }  // namespace quil::sim

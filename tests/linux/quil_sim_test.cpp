@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scratch_directory.h"
+#include "sim/vcd_trace.h"
 #include "support/setup_files.h"
 
 namespace quil::test {
@@ -114,9 +115,14 @@ TEST_F(QuilSimTest, DownloadLeavesEachChipsBytesAndTheTraffic) {
     EXPECT_NE(vcd.find("$var wire 1 b BUSY $end"), std::string::npos);
     EXPECT_NE(vcd.find("$var wire 1 0 D0 $end"), std::string::npos);
     EXPECT_NE(vcd.find("$enddefinitions $end"), std::string::npos);
-    size_t steps = 0;
-    for (const std::string& line : lines(vcd)) steps += !line.empty() && line[0] == '#';
-    EXPECT_EQ(steps, trace.size() + 1);  // #0 and one step per event
+    EXPECT_NE(vcd.find("$var wire 1 1 clock $end"), std::string::npos);
+    // The last step is the final delay, which ends when the traffic ends: at
+    // the sum of every access and delay, as long as they take on a PC.
+    std::string lastStamp;
+    for (const std::string& line : lines(vcd))
+        if (!line.empty() && line[0] == '#') lastStamp = line;
+    const uint64_t total = (writes + reads) * uint64_t(quil::sim::PortAccessNs) + delays * uint64_t(quil::sim::PortDelayNs);
+    EXPECT_EQ(lastStamp, "#" + std::to_string(total));
 }
 
 TEST_F(QuilSimTest, OptionsChangeNothingOnStandardOutput) {
