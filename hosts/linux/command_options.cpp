@@ -10,7 +10,7 @@
 namespace quil::host {
 namespace {
 
-constexpr char ProgramVersion[] = "1.9";
+constexpr char ProgramVersion[] = QUIL_VERSION;  // the project version, from CMake
 
 bool isOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
