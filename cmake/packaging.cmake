@@ -15,11 +15,11 @@ install(FILES examples/PROG.HEX examples/QUIL.SET DESTINATION ${CMAKE_INSTALL_DA
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The DOS program and its builds for the other 27010 wirings.
-foreach(dos_program QUIL QUIL8 QUIL4 QUIL0 QUIL0X4)
-  if(TARGET ${dos_program}.EXE)
-    install(FILES $<TARGET_FILE:${dos_program}.EXE> DESTINATION ${CMAKE_INSTALL_DATADIR}/quil/dos)
-  endif()
-endforeach()
+if(TARGET quil_dos)
+  foreach(dos_program QUIL QUIL8 QUIL4 QUIL0 QUIL0X4)
+    install(FILES ${CMAKE_BINARY_DIR}/dos/${dos_program}.EXE DESTINATION ${CMAKE_INSTALL_DATADIR}/quil/dos)
+  endforeach()
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quil)
