@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "shell/program.h"
 #include "sim/sim_pc.h"
 
@@ -38,11 +39,6 @@ inline constexpr size_t SetupBytes = 4;
 inline FuzzSetup setupFrom(const uint8_t* data) {
     return FuzzSetup{uint8_t(Rom27256 + data[0] % 3), uint8_t((data[0] >> 2) % 6),
                      uint32_t(data[1]) | (uint32_t(data[2]) << 8) | (uint32_t(data[3]) << 16)};
-}
-
-[[noreturn]] inline void fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
 }
 
 // Runs the load of `input` with the program's reader; checks the invariants

@@ -8,15 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "shell/program.h"
 #include "sim/sim_pc.h"
 
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
+using quil::fuzz::fail;
 
 bool validImageSize(uint32_t size) {
     for (uint32_t s = 0x2000; s <= 0x200000; s <<= 1) {

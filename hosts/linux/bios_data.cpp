@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/console.h"
 #include "linux/pc_video.h"
 
 namespace quil::host {
@@ -16,7 +17,10 @@ constexpr uint16_t MaxRows = 256;  // the last row is a byte
 
 ScreenSize biosScreenSize(uint16_t terminalColumns, uint16_t terminalRows) {
     if (terminalColumns < WindowColumns || terminalRows < WindowRows) return {WindowColumns, WindowRows};
-    constexpr uint16_t cells = uint16_t(PcVideo::SegmentCells);
+    // The program saves and restores this many cells of the screen under its
+    // window (the size of a 132 x 60 screen, the largest a PC shows), so a
+    // larger screen would keep some of the window's cells after it closes.
+    constexpr uint16_t cells = ScreenSaveCells;
     uint16_t columns = std::min<uint16_t>(terminalColumns, cells / WindowRows);
     uint16_t rows = std::min<uint16_t>({terminalRows, uint16_t(cells / columns), MaxRows});
     return {columns, rows};

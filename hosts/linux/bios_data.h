@@ -16,7 +16,8 @@ struct ScreenSize {
 // The text screen the BIOS describes for a terminal of the given size. The
 // program's window is 80 x 25, so a smaller terminal is reported as 80 x 25
 // (the terminal then says that it is too small); a larger one as itself,
-// cut so that the whole screen fits the 16384 cells of video memory.
+// cut so that the whole screen fits the 7920 cells (those of a 132 x 60
+// screen) that the program saves under its window and puts back.
 ScreenSize biosScreenSize(uint16_t terminalColumns, uint16_t terminalRows);
 
 class BiosData {

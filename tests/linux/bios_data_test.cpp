@@ -2,26 +2,30 @@
 // table and the video mode.
 #include "linux/bios_data.h"
 
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
 namespace quil::host {
 namespace {
 
-TEST(BiosDataTest, TheScreenIsTheTerminalCutToFitVideoMemory) {
+// Cut to the cells the program saves under its window and gives back: a
+// larger screen would keep part of the closed window on it.
+TEST(BiosDataTest, TheScreenIsTheTerminalCutToTheCellsTheProgramRestores) {
     struct Case {
         uint16_t columns, rows;
         uint16_t biosColumns, biosRows;
     } cases[] = {
         {80, 25, 80, 25},   {100, 30, 100, 30}, {132, 60, 132, 60}, {79, 40, 80, 25},
-        {200, 24, 80, 25},  {0, 0, 80, 25},     {200, 100, 200, 81}, {1000, 50, 655, 25},
-        {80, 400, 80, 204}, {64, 256, 80, 25},  {60, 300, 80, 25},
+        {200, 24, 80, 25},  {0, 0, 80, 25},     {200, 100, 200, 39}, {1000, 50, 316, 25},
+        {80, 400, 80, 99},  {64, 256, 80, 25},  {60, 300, 80, 25},  {128, 236, 128, 61},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
         ScreenSize size = biosScreenSize(c.columns, c.rows);
         EXPECT_EQ(size.columns, c.biosColumns);
         EXPECT_EQ(size.rows, c.biosRows);
-        EXPECT_LE(size.columns * size.rows, 16384);
+        EXPECT_LE(size.columns * size.rows, ScreenSaveCells);
     }
 }
 
