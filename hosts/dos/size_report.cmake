@@ -39,7 +39,6 @@ foreach(field ${fields})
 endforeach()
 
 get_filename_component(exe_name ${EXE} NAME)
-set(problems)
 math(EXPR header_file_size "(${pages} - 1) * 512 + ${last_page}")
 if(last_page EQUAL 0)
   math(EXPR header_file_size "${pages} * 512")
@@ -48,36 +47,24 @@ math(EXPR load_paragraphs "(${file_size} - 32 + 15) / 16")
 math(EXPR memory_given "(${load_paragraphs} + ${min_alloc}) * 16")
 math(EXPR memory_needed "${data_paragraph} * 16 + ${stack_top} + 32768")
 math(EXPR stack_top_word "${stack_top} % 65536")
-if(NOT (signature EQUAL 23117))
-  list(APPEND problems "no MZ signature")
-endif()
-if(NOT (header_file_size EQUAL file_size))
-  list(APPEND problems "header gives ${header_file_size} bytes, file has ${file_size}")
-endif()
-if(NOT (relocations EQUAL 0))
-  list(APPEND problems "relocation entries")
-endif()
-if(NOT (header_paragraphs EQUAL 2))
-  list(APPEND problems "header is not 2 paragraphs")
-endif()
-if(NOT (min_alloc EQUAL extra_paragraphs AND max_alloc EQUAL min_alloc))
-  list(APPEND problems "allocation is not the layout's")
-endif()
-if(NOT (memory_given GREATER_EQUAL memory_needed))
-  list(APPEND problems "allocation ${memory_given} below the ${memory_needed} bytes needed")
-endif()
-if(NOT (ss EQUAL data_paragraph AND sp EQUAL stack_top_word))
-  list(APPEND problems "SS:SP is not the top of the data segment's stack")
-endif()
-if(NOT (ip EQUAL 0 AND cs EQUAL 0))
-  list(APPEND problems "entry is not CS:0")
-endif()
-if(NOT (code_size LESS_EQUAL 65536))
-  list(APPEND problems "code above 64 KB")
-endif()
-if(NOT (stack_top LESS_EQUAL 65536))
-  list(APPEND problems "data, bss and stack above 64 KB")
-endif()
+# Each check: a condition that must hold, and what is wrong when it does not.
+set(checks
+  "signature EQUAL 23117" "no MZ signature"
+  "header_file_size EQUAL file_size" "header gives ${header_file_size} bytes, file has ${file_size}"
+  "relocations EQUAL 0" "relocation entries"
+  "header_paragraphs EQUAL 2" "header is not 2 paragraphs"
+  "min_alloc EQUAL extra_paragraphs AND max_alloc EQUAL min_alloc" "allocation is not the layout's"
+  "memory_given GREATER_EQUAL memory_needed" "allocation ${memory_given} below the ${memory_needed} bytes needed"
+  "ss EQUAL data_paragraph AND sp EQUAL stack_top_word" "SS:SP is not the top of the data segment's stack"
+  "ip EQUAL 0 AND cs EQUAL 0" "entry is not CS:0"
+  "code_size LESS_EQUAL 65536" "code above 64 KB"
+  "stack_top LESS_EQUAL 65536" "data, bss and stack above 64 KB"
+)
+set(problems)
+while(checks)
+  list(POP_FRONT checks condition text)
+  cmake_language(EVAL CODE "if(NOT (${condition}))\n  list(APPEND problems \"${text}\")\nendif()")
+endwhile()
 if(problems)
   string(REPLACE ";" "; " problems "${problems}")
   message(FATAL_ERROR "${exe_name}: layout broken: ${problems}")
