@@ -6,6 +6,7 @@
 #include "linux/console_output.h"
 #include "linux/host_clock.h"
 #include "linux/pc_video.h"
+#include "linux/signal_guard.h"
 #include "linux/terminal.h"
 #include "machine/machine.h"
 
@@ -48,6 +49,8 @@ void FullScreen::render() {
 }
 
 void FullScreen::refreshNowAndThen() {
+    // A signal that came while the screen was open ends a download at once.
+    if (open_ && terminal_.stopSignal() != 0) SignalGuard::endBySignal(terminal_.stopSignal());
     if (!open_ || ++refreshChecks_ < WritesPerClockCheck) return;
     refreshChecks_ = 0;
     if (monotonicNanoseconds() - lastDrawn_ >= RefreshNanoseconds) render();

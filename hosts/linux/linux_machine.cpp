@@ -72,7 +72,7 @@ void LinuxMachine::dosTerminate(uint8_t returnCode) {
     terminal_.restore();
     ports_.releaseAll();
     files_.closeAll();
-    exit(returnCode);
+    exit(terminal_.exitStatus(returnCode));
 }
 
 uint8_t LinuxMachine::pspByte(uint8_t offset) { return tail_.pspByte(offset); }

@@ -24,6 +24,8 @@ struct HookSlot {
 
 struct Registry {
     HookSlot slots[SignalGuard::MaxHooks];
+    std::atomic<SignalGuard::InterruptCatcher> catcher{nullptr};
+    std::atomic<void*> catcherContext{nullptr};
     std::atomic<bool> installed{false};
     std::atomic<bool> running{false};
 };
@@ -33,7 +35,11 @@ constinit Registry hookRegistry;
 
 Registry& registry() { return hookRegistry; }
 
-void onSignal(int signalNumber) {
+bool canBeCaught(int signalNumber) {
+    return signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
+}
+
+void endBySignalNow(int signalNumber) {
     SignalGuard::runHooks();
     // The default action now: a core dump for SEGV and the like, the end of
     // the process for the others. The signal is blocked while its handler
@@ -43,6 +49,16 @@ void onSignal(int signalNumber) {
     sigemptyset(&defaultAction.sa_mask);
     sigaction(signalNumber, &defaultAction, nullptr);
     raise(signalNumber);
+}
+
+void onSignal(int signalNumber) {
+    Registry& hooks = registry();
+    if (canBeCaught(signalNumber)) {
+        // One signal is taken over at most: the next one ends the process.
+        const SignalGuard::InterruptCatcher catcher = hooks.catcher.exchange(nullptr);
+        if (catcher != nullptr && catcher(signalNumber, hooks.catcherContext.load())) return;
+    }
+    endBySignalNow(signalNumber);
 }
 
 void runHooksAtExit() { SignalGuard::runHooks(); }
@@ -112,6 +128,27 @@ void SignalGuard::runHooks() {
         if (ContextHook hook = slot.withContext.load()) hook(slot.context.load());
     }
     hooks.running.store(false);
+}
+
+void SignalGuard::setInterruptCatcher(InterruptCatcher catcher, void* context) {
+    Registry& hooks = registry();
+    hooks.catcherContext.store(context);
+    hooks.catcher.store(catcher);
+}
+
+void SignalGuard::clearInterruptCatcher(void* context) {
+    Registry& hooks = registry();
+    if (hooks.catcherContext.load() == context) hooks.catcher.store(nullptr);
+}
+
+void SignalGuard::endBySignal(int signalNumber) {
+    // Blocked while a handler ran it; let it through now.
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    endBySignalNow(signalNumber);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    _exit(128 + signalNumber);  // only if the signal is ignored after all
 }
 
 const int* SignalGuard::guardedSignals(int& count) {

@@ -9,6 +9,12 @@
 //
 // Hooks run inside a signal handler: they may only do async-signal-safe work
 // (write, tcsetattr, close, ioctl, setting flags).
+//
+// An interrupt catcher may take INT, TERM and HUP over instead: while the
+// program waits for keys on its full screen, the signal is then answered the
+// way the user would answer it (the catcher turns it into keys) and the
+// program ends by its own path. A second such signal, or one the catcher
+// declines, ends the process at once as above.
 namespace quil::host {
 
 class SignalGuard {
@@ -32,6 +38,15 @@ public:
     // Runs every registered hook once now (what the handlers do before the
     // signal is raised again).
     static void runHooks();
+
+    // Called from the handler of INT, TERM and HUP with the signal's number;
+    // true when it took the signal over. Async-signal-safe work only.
+    using InterruptCatcher = bool (*)(int signalNumber, void* context);
+    static void setInterruptCatcher(InterruptCatcher catcher, void* context);
+    static void clearInterruptCatcher(void* context);
+    // Ends the process now as a guarded signal does: hooks, then the signal
+    // with its default action (for a signal that was taken over).
+    [[noreturn]] static void endBySignal(int signalNumber);
 
     // The signals guarded, for tests.
     static const int* guardedSignals(int& count);

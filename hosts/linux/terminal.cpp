@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ termios rawMode(const termios& original) {
 // A resize interrupts waitForInput, so the next render follows at once.
 void onResize(int) {}
 
+constexpr uint8_t EscKey = 0x1B;
+constexpr uint8_t EscScan = 0x01;
+// Esc keys after a stop before the run is ended by force: far more than any
+// screen of the program needs to be left.
+constexpr unsigned MaxEscapesAfterStop = 200;
+
 }  // namespace
 
 struct Terminal::State {
@@ -88,16 +95,88 @@ struct Terminal::State {
     volatile sig_atomic_t alternateScreen = 0;
     volatile sig_atomic_t cursorHidden = 0;
     volatile sig_atomic_t resizeWatched = 0;
+    volatile sig_atomic_t stopSignal = 0;
+    volatile sig_atomic_t stopWatched = 0;
+    volatile sig_atomic_t redrawDue = 0;
+    struct sigaction previousStopAction{};
+    termios rawTermios{};
+    char enterAlternate[MaxLeaveSequence] = {};
+    size_t enterAlternateLength = 0;
+    unsigned escapesAfterStop = 0;
     termios savedTermios{};
     struct sigaction previousResizeAction{};
     char leaveAlternate[MaxLeaveSequence] = {};
     size_t leaveAlternateLength = 0;
 
     void showSizeMessage(uint16_t columns, uint16_t rows);
+    // SIGTSTP: the terminal handed back while stopped, taken again after.
+    void suspend();
+    void resume();
+    // A hangup counts as SIGHUP.
+    void noteHangup() {
+        if (stopSignal == 0) stopSignal = SIGHUP;
+    }
+    bool hungUp() const { return input.hungUp(); }
     void redrawFrom(uint16_t columns, uint16_t rows);
 };
 
 static void restoreTerminal(void* terminal) { static_cast<Terminal*>(terminal)->restore(); }
+
+// From the signal guard's handler: taken over only while the full screen is
+// open, where the program reads keys.
+static bool catchInterrupt(int signalNumber, void* context) {
+    Terminal::State& state = *static_cast<Terminal::State*>(context);
+    if (!state.alternateScreen) return false;
+    state.stopSignal = signalNumber;
+    return true;
+}
+
+// The terminal whose full screen is open, for the stop handler.
+constinit std::atomic<Terminal::State*> stoppedTerminal{nullptr};
+
+void onStop(int) {
+    const int savedErrno = errno;
+    Terminal::State* state = stoppedTerminal.load();
+    if (state != nullptr) state->suspend();
+    // Stop now, by the default action; the handler goes on after SIGCONT.
+    struct sigaction stop = {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours;
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+    if (state != nullptr) state->resume();
+    errno = savedErrno;
+}
+
+void Terminal::State::suspend() {
+    if (!alternateScreen) return;
+    char sequence[sizeof ResetAttributes + MaxLeaveSequence + sizeof ShowCursor];
+    size_t length = 0;
+    memcpy(sequence, ResetAttributes, sizeof ResetAttributes - 1);
+    length += sizeof ResetAttributes - 1;
+    memcpy(sequence + length, leaveAlternate, leaveAlternateLength);
+    length += leaveAlternateLength;
+    memcpy(sequence + length, ShowCursor, sizeof ShowCursor - 1);
+    length += sizeof ShowCursor - 1;
+    writeAll(fd, sequence, length);
+    if (termiosSaved) tcsetattr(fd, TCSADRAIN, &savedTermios);
+}
+
+void Terminal::State::resume() {
+    if (!alternateScreen) return;
+    if (termiosSaved) tcsetattr(fd, TCSADRAIN, &rawTermios);
+    char sequence[MaxLeaveSequence + sizeof HideCursor];
+    memcpy(sequence, enterAlternate, enterAlternateLength);
+    memcpy(sequence + enterAlternateLength, HideCursor, sizeof HideCursor - 1);
+    writeAll(fd, sequence, enterAlternateLength + sizeof HideCursor - 1);
+    redrawDue = 1;
+}
 
 Terminal::Terminal() : state_(std::make_unique<State>()) {}
 
@@ -117,13 +196,17 @@ bool Terminal::open() {
         return false;
     }
     state.capabilities = probeTerminal(fd);
-    if (state.capabilities.leaveAlternateScreen.size() >= MaxLeaveSequence) {
+    if (state.capabilities.leaveAlternateScreen.size() >= MaxLeaveSequence ||
+        state.capabilities.enterAlternateScreen.size() >= MaxLeaveSequence) {
         state.capabilities.enterAlternateScreen = TerminalCapabilities().enterAlternateScreen;
         state.capabilities.leaveAlternateScreen = TerminalCapabilities().leaveAlternateScreen;
     }
     const std::string& leave = state.capabilities.leaveAlternateScreen;
     memcpy(state.leaveAlternate, leave.data(), leave.size());
     state.leaveAlternateLength = leave.size();
+    const std::string& enter = state.capabilities.enterAlternateScreen;
+    memcpy(state.enterAlternate, enter.data(), enter.size());
+    state.enterAlternateLength = enter.size();
     state.glyphs.emplace(glyphTableFor(state.capabilities));
     state.writer.emplace(state.capabilities.style, *state.glyphs);
     state.input.attach(fd);
@@ -139,7 +222,11 @@ void Terminal::size(uint16_t& columns, uint16_t& rows) const {
     columns = PcWindowColumns;
     rows = PcWindowRows;
     winsize window{};
-    if (state_->fd < 0 || ioctl(state_->fd, TIOCGWINSZ, &window) != 0) return;
+    if (state_->fd < 0) return;
+    if (ioctl(state_->fd, TIOCGWINSZ, &window) != 0) {
+        state_->noteHangup();
+        return;
+    }
     if (window.ws_col == 0 || window.ws_row == 0) return;
     columns = window.ws_col;
     rows = window.ws_row;
@@ -150,14 +237,21 @@ void Terminal::enterFullScreen() {
     if (state.fd < 0 || state.alternateScreen) return;
     if (tcgetattr(state.fd, &state.savedTermios) == 0) {
         state.termiosSaved = 1;
-        const termios raw = rawMode(state.savedTermios);
-        tcsetattr(state.fd, TCSANOW, &raw);
+        state.rawTermios = rawMode(state.savedTermios);
+        tcsetattr(state.fd, TCSANOW, &state.rawTermios);
     }
     struct sigaction resize = {};
     resize.sa_handler = onResize;
     sigemptyset(&resize.sa_mask);
     resize.sa_flags = SA_RESTART;
     if (sigaction(SIGWINCH, &resize, &state.previousResizeAction) == 0) state.resizeWatched = 1;
+    SignalGuard::setInterruptCatcher(catchInterrupt, &state);
+    stoppedTerminal.store(&state);
+    struct sigaction stop = {};
+    stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    if (sigaction(SIGTSTP, &stop, &state.previousStopAction) == 0) state.stopWatched = 1;
 
     state.alternateScreen = 1;
     state.cursorHidden = 1;
@@ -195,9 +289,15 @@ void Terminal::State::showSizeMessage(uint16_t columns, uint16_t rows) {
 
 void Terminal::render(const uint16_t* video, uint16_t columns, uint16_t rows) {
     State& state = *state_;
-    if (state.fd < 0 || !state.alternateScreen) return;
+    if (state.fd < 0 || !state.alternateScreen || state.hungUp()) return;
     uint16_t terminalColumns, terminalRows;
     size(terminalColumns, terminalRows);
+    if (state.redrawDue) {
+        // Back from a stop: the screen was the shell's meanwhile.
+        state.redrawDue = 0;
+        state.differ.reset(0, 0);
+        state.sizeMessageShown = false;
+    }
     if (terminalColumns < PcWindowColumns || terminalRows < PcWindowRows) {
         state.showSizeMessage(terminalColumns, terminalRows);
         return;
@@ -220,6 +320,13 @@ void Terminal::render(const uint16_t* video, uint16_t columns, uint16_t rows) {
 bool Terminal::readKey(uint8_t& ascii, uint8_t& scan) {
     State& state = *state_;
     if (state.fd < 0) return false;
+    if (state.hungUp()) state.noteHangup();
+    if (state.stopSignal != 0 && state.alternateScreen) {
+        if (++state.escapesAfterStop > MaxEscapesAfterStop) SignalGuard::endBySignal(state.stopSignal);
+        ascii = EscKey;
+        scan = EscScan;
+        return true;
+    }
     PcKey key{};
     while (true) {
         switch (decodeKey(state.input, key, state.escapeWait)) {
@@ -228,14 +335,19 @@ bool Terminal::readKey(uint8_t& ascii, uint8_t& scan) {
                 scan = key.scan;
                 return true;
             case KeyDecodeResult::Empty:
-                return false;
+                // A hangup found by this read answers at the next one.
+                return state.hungUp() && state.alternateScreen ? readKey(ascii, scan) : false;
             case KeyDecodeResult::Swallowed:
                 break;
         }
     }
 }
 
-void Terminal::waitForInput(int milliseconds) { state_->input.wait(milliseconds); }
+void Terminal::waitForInput(int milliseconds) {
+    State& state = *state_;
+    if (state.stopSignal != 0 || state.hungUp()) return;  // Esc is due at once
+    state.input.wait(milliseconds);
+}
 
 void Terminal::finish(const uint16_t* video, uint16_t columns, uint16_t rows) {
     State& state = *state_;
@@ -290,6 +402,18 @@ void Terminal::restore() {
         state->resizeWatched = 0;
         sigaction(SIGWINCH, &state->previousResizeAction, nullptr);
     }
+    if (state->stopWatched) {
+        state->stopWatched = 0;
+        sigaction(SIGTSTP, &state->previousStopAction, nullptr);
+    }
+    stoppedTerminal.store(nullptr);
+    SignalGuard::clearInterruptCatcher(state);
+}
+
+int Terminal::stopSignal() const { return state_->stopSignal; }
+
+int Terminal::exitStatus(int returnCode) const {
+    return state_->stopSignal != 0 ? 128 + state_->stopSignal : returnCode;
 }
 
 }  // namespace quil::host

@@ -29,8 +29,18 @@ public:
     void finish(const uint16_t* video, uint16_t columns, uint16_t rows);
     void restore();                   // idempotent, async-signal-safe enough for the signal guard
 
+    // While the full screen is open, SIGINT, SIGTERM and SIGHUP, and a terminal
+    // that goes away (a hangup), make the run end the way the user would end
+    // it: from then on every key read is Esc, which leaves the editor (its edits
+    // kept) and cancels the menu. The signal's number, 0 while none came.
+    int stopSignal() const;
+    // The exit status for a run that ends with `returnCode`: 128 + the signal
+    // once one has stopped the run.
+    int exitStatus(int returnCode) const;
+
+    struct State;  // in terminal.cpp
+
 private:
-    struct State;
     std::unique_ptr<State> state_;
 };
 

@@ -18,9 +18,15 @@ public:
     // input and when a signal arrives. True when input is waiting.
     bool wait(int milliseconds);
 
+    // The terminal went away (end of file, or an error such as EIO, on the
+    // descriptor): nothing more will come, and waits return at once.
+    bool hungUp() const { return hungUp_; }
+
 private:
     bool buffered() const { return hasPushedBack_ || start_ < end_; }
     bool fill(int milliseconds);
+    enum class PollResult { Readable, Interrupted, Nothing };
+    PollResult poll(int milliseconds);
 
     int fd_ = -1;
     uint8_t buffer_[256] = {};
@@ -28,6 +34,7 @@ private:
     size_t end_ = 0;
     bool hasPushedBack_ = false;
     uint8_t pushedBack_ = 0;
+    bool hungUp_ = false;
 };
 
 }  // namespace quil::host

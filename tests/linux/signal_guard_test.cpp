@@ -129,3 +129,52 @@ TEST(SignalGuard, TheRegistryHasRoomForAFewHooksOnly) {
 
 }  // namespace
 }  // namespace quil::host
+
+namespace quil::host {
+namespace {
+
+volatile sig_atomic_t caughtSignal = 0;
+bool catchOnce(int signalNumber, void*) {
+    caughtSignal = signalNumber;
+    return true;
+}
+bool declineAll(int, void*) { return false; }
+
+// A catcher takes INT, TERM and HUP over once: the hooks do not run and the
+// process goes on; the next one ends it as without a catcher. Other signals
+// and a declining catcher are not taken over.
+TEST(SignalGuard, AnInterruptCatcherTakesOneSignalOver) {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        ChildEnd end = runGuardedChild([signalNumber] {
+            static char context;
+            SignalGuard::setInterruptCatcher(catchOnce, &context);
+            raise(signalNumber);
+            if (caughtSignal != signalNumber) _exit(3);
+            (void)!write(reportFd, "-", 1);
+            raise(signalNumber);
+            _exit(4);
+        });
+        EXPECT_TRUE(WIFSIGNALED(end.status));
+        EXPECT_EQ(WTERMSIG(end.status), signalNumber);
+        EXPECT_EQ(end.hooksRun, "-ACB");
+    }
+    ChildEnd quit = runGuardedChild([] {
+        static char context;
+        SignalGuard::setInterruptCatcher(catchOnce, &context);
+        raise(SIGQUIT);
+        _exit(4);
+    });
+    EXPECT_TRUE(WIFSIGNALED(quit.status) && WTERMSIG(quit.status) == SIGQUIT);
+    ChildEnd declined = runGuardedChild([] {
+        static char context;
+        SignalGuard::setInterruptCatcher(declineAll, &context);
+        raise(SIGTERM);
+        _exit(4);
+    });
+    EXPECT_TRUE(WIFSIGNALED(declined.status) && WTERMSIG(declined.status) == SIGTERM);
+    EXPECT_EQ(declined.hooksRun, "ACB");
+}
+
+}  // namespace
+}  // namespace quil::host
