@@ -68,4 +68,10 @@ inline std::string attributesBefore(const std::string& escaped, const std::strin
     return escaped.substr(escape + 2, at - escape - 2);
 }
 
+// A QUIL.SET whose current setup is 2764 1x1 with Hex files: an 8 KB image.
+inline void putHexSetup(const TmuxSession& session) {
+    std::ofstream(session.directory() + "/QUIL.SET", std::ios::binary)
+        << std::string("\x06\x00\x02", 3) << std::string(89, '\0');
+}
+
 }  // namespace quil::test

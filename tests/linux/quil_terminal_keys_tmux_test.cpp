@@ -7,12 +7,6 @@
 namespace quil::test {
 namespace {
 
-// 2764 1x1, Hex files: an 8 KB image.
-void putHexSetup(const TmuxSession& session) {
-    std::ofstream(session.directory() + "/QUIL.SET", std::ios::binary)
-        << std::string("\x06\x00\x02", 3) << std::string(89, '\0');
-}
-
 // Raw bytes into the terminal, `gapMilliseconds` apart.
 void sendBytesApart(const TmuxSession& session, const std::vector<std::string>& hexBytes, int gapMilliseconds) {
     for (size_t i = 0; i < hexBytes.size(); ++i) {

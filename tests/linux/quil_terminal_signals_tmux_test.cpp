@@ -12,12 +12,6 @@
 namespace quil::test {
 namespace {
 
-// 2764 1x1, Hex files: an 8 KB image.
-void putHexSetup(const TmuxSession& session) {
-    std::ofstream(session.directory() + "/QUIL.SET", std::ios::binary)
-        << std::string("\x06\x00\x02", 3) << std::string(89, '\0');
-}
-
 pid_t quilPid(const TmuxSession& session) {
     const std::string text = fileText(session, "quil.pid");
     return text.empty() ? -1 : pid_t(std::stol(text));
