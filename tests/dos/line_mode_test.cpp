@@ -15,6 +15,7 @@
 
 #include "dos/child_process.h"
 #include "dos/dosbox_run.h"
+#include "dos/quil_runs.h"
 #include "linux/scratch_directory.h"
 #include "support/run_program.h"
 #include "support/setup_files.h"
@@ -23,11 +24,6 @@ namespace quil::test {
 namespace {
 
 enum class Reference { Linux, Sim };
-
-struct File {
-    std::string name;   // "DIR/" makes a directory
-    std::string bytes;
-};
 
 struct LineCase {
     const char* name;
@@ -57,32 +53,6 @@ std::string withMonoAndCurrent(std::string file, uint8_t mono, uint8_t current) 
     return file;
 }
 
-// The file in `directory` named `name` whatever its case.
-std::optional<std::string> fileNamed(const std::string& directory, const std::string& name) {
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        std::string found = entry.path().filename().string();
-        if (found.size() != name.size() || !entry.is_regular_file()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size(); ++i) same = same && toupper(found[i]) == toupper(name[i]);
-        if (!same) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return std::nullopt;
-}
-
-void putFiles(const std::string& directory, const std::vector<File>& files) {
-    for (const File& file : files) {
-        const std::filesystem::path path = std::filesystem::path(directory) / file.name;
-        if (file.name.back() == '/') {
-            std::filesystem::create_directories(path);
-            continue;
-        }
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << file.bytes;
-    }
-}
-
 Outcome outcomeIn(const std::string& directory, std::string output, int status) {
     return {std::move(output), status, fileNamed(directory, "QUIL.SET"), fileNamed(directory, "QUIL.BIN")};
 }
@@ -107,23 +77,9 @@ Outcome runOnLinux(const LineCase& c) {
     return outcomeIn(work.path(), output.file("stdout"), status);
 }
 
-void pushKeyBytes(sim::SimPc& pc, const std::string& keys) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == 0 && i + 1 < keys.size())
-            pc.pushExtendedKey(uint8_t(keys[++i]));
-        else
-            pc.pushKey(uint8_t(keys[i]));
-    }
-}
-
 Outcome runOnSim(const LineCase& c) {
     sim::SimPc pc;
-    for (const File& file : c.files) {
-        if (file.name.back() == '/')
-            pc.makeDirectory(file.name.substr(0, file.name.size() - 1));
-        else
-            pc.putFile(file.name, file.bytes);
-    }
+    putFiles(pc, c.files);
     pc.setKeyWaitLimit(1000);
     pushKeyBytes(pc, c.keys);
     Outcome outcome;
@@ -174,18 +130,6 @@ void expectSame(const Outcome& reference, const Outcome& dos) {
         << "QUIL.SET: DOS " << shown(dos.setupFile) << ", reference " << shown(reference.setupFile);
     EXPECT_EQ(dos.cacheFile == reference.cacheFile, true)
         << "QUIL.BIN: DOS " << shown(dos.cacheFile) << ", reference " << shown(reference.cacheFile);
-}
-
-bool dosProgramReady(std::string& why) {
-    if (!dosboxPresent(false, why)) {
-        why += " is not installed: QUIL.EXE is not run in DOSBox";
-        return false;
-    }
-    if (!std::filesystem::exists(QUIL_DOS_PROGRAM)) {
-        why = std::string(QUIL_DOS_PROGRAM) + " is not built (it needs clang and ld.lld)";
-        return false;
-    }
-    return true;
 }
 
 const std::string Intel16At0100 = ":10010000000102030405060708090A0B0C0D0E0F77\r\n:00000001FF\r\n";
@@ -323,7 +267,7 @@ std::vector<LineCase> lineCases() {
 
 TEST(DosLineMode, QuilExeRunsAsTheLinuxBuildByteForByte) {
     std::string why;
-    if (!dosProgramReady(why)) GTEST_SKIP() << why;
+    if (!dosProgramReady(false, why)) GTEST_SKIP() << why;
     const std::vector<LineCase> cases = lineCases();
 
     DosboxRun dosbox;
