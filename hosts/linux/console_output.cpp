@@ -9,6 +9,7 @@ namespace quil::host {
 void ConsoleOutput::put(uint8_t character) {
     if (used_ == buffer_.size()) flush();
     buffer_[used_++] = character;
+    if (character == LineEnd) flush();
 }
 
 void ConsoleOutput::flush() {

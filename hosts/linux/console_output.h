@@ -1,9 +1,11 @@
 #pragma once
 // DOS character output (function 02h) onto standard output: every byte
 // exactly as the program sends it, collected in a buffer of our own and
-// written when it is full or flushed. The machine flushes it before any
-// wait for a key, before the full screen is drawn and at the end of the run,
-// so a terminal always shows what came before.
+// written at the end of each line (a line feed), when the buffer is full or
+// when flushed. So a line is on the terminal or in the file as soon as it is
+// complete (a status line before the step it announces, such as a
+// download), and the machine flushes what is left of a line before any wait
+// for a key, before the full screen is drawn and at the end of the run.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -16,6 +18,8 @@ public:
     static constexpr size_t BufferSize = 4096;
 
     explicit ConsoleOutput(int descriptor = 1) : descriptor_(descriptor) {}
+
+    static constexpr uint8_t LineEnd = 0x0A;
 
     void put(uint8_t character);
     // Writes what is waiting. Bytes that cannot be written (a closed pipe,
