@@ -1,8 +1,10 @@
-// The key decoder over any bytes a terminal may send: every call either
+// The key decoder over any bytes a terminal may send, with an escape wait
+// taken from the first byte: every call either
 // reports that nothing is waiting (only when nothing is) or consumes at
 // least one byte, gives back at most the one byte it read ahead, and a key
 // it decodes is an ordinary character with its scan code or an extended key
-// (character 0) with a scan code that is not 0.
+// (character 0) with a scan code that is not 0; no byte is waited for
+// longer than the escape wait.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,9 +17,9 @@ using quil::fuzz::check;
 
 class BytesSource final : public quil::host::KeyByteSource {
 public:
-    BytesSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    BytesSource(const uint8_t* data, size_t size, int escapeWait) : data_(data), size_(size), escapeWait_(escapeWait) {}
     bool nextByte(uint8_t& byte, int milliseconds) override {
-        check(milliseconds >= 0 && milliseconds <= quil::host::EscapeWaitMilliseconds, "a wait longer than the escape wait");
+        check(milliseconds >= 0 && milliseconds <= escapeWait_, "a wait longer than the escape wait");
         if (pushedBack_) {
             pushedBack_ = false;
             byte = data_[position_ - 1];
@@ -38,6 +40,7 @@ public:
 private:
     const uint8_t* data_;
     size_t size_;
+    int escapeWait_;
     size_t position_ = 0;
     bool pushedBack_ = false;
 };
@@ -46,12 +49,14 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using quil::host::KeyDecodeResult;
-    BytesSource source(data, size);
+    if (size == 0) return 0;
+    int escapeWait = data[0];
+    BytesSource source(data + 1, size - 1, escapeWait);
     for (;;) {
         size_t before = source.consumed();
         bool wasExhausted = source.exhausted();
         quil::host::PcKey key{};
-        KeyDecodeResult result = quil::host::decodeKey(source, key);
+        KeyDecodeResult result = quil::host::decodeKey(source, key, escapeWait);
         if (result == KeyDecodeResult::Empty) {
             check(wasExhausted, "nothing waiting reported while bytes were waiting");
             return 0;
