@@ -129,7 +129,7 @@ bool DosboxRun::run(const std::vector<std::string>& batch) {
             break;
         }
         if (display && std::filesystem::exists(marker)) {
-            usleep(250000);  // lets DOSBox draw a few more frames
+            usleep(300000);  // lets DOSBox draw a few more frames
             snapshots_.push_back(display->capture());
             std::filesystem::remove(marker);
         }
