@@ -58,6 +58,7 @@ public:
 
     // --- after the run ---
     const std::string& console() const { return dos_.console(); }
+    const std::vector<uint64_t>& consoleInstructions() const { return dos_.consoleInstructions(); }
     uint64_t instructions() const { return cpu_.instructions(); }
     const CountingLoopWatch& loops() const { return loops_; }
     const PcPorts::Tally& ports() const { return ports_.tally(); }

@@ -49,7 +49,7 @@ void DosServices::interrupt21() {
     if (functionsUsed_.find(char(function)) == std::string::npos) functionsUsed_.push_back(char(function));
     switch (function) {
     case 0x02:
-        console_.push_back(char(cpu_.reg(Reg::DX) & 0xFF));
+        output(uint8_t(cpu_.reg(Reg::DX)));
         cpu_.setReg(Reg::AX, (cpu_.reg(Reg::AX) & 0xFF00) | (cpu_.reg(Reg::DX) & 0xFF));
         return;
     case 0x06: return directConsole();
@@ -70,10 +70,15 @@ void DosServices::interrupt21() {
     }
 }
 
+void DosServices::output(uint8_t character) {
+    console_.push_back(char(character));
+    consoleInstructions_.push_back(cpu_.instructions());
+}
+
 void DosServices::directConsole() {
     const uint8_t dl = uint8_t(cpu_.reg(Reg::DX));
     if (dl != 0xFF) {
-        console_.push_back(char(dl));
+        output(dl);
         cpu_.setReg(Reg::AX, (cpu_.reg(Reg::AX) & 0xFF00) | dl);
         return;
     }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "real_mode_cpu.h"
 #include "sim/dos_file_table.h"
@@ -29,6 +30,8 @@ public:
     static constexpr unsigned KeyWaitLimit = 100000;
 
     const std::string& console() const { return console_; }
+    // For each console byte, the instructions run when it was output.
+    const std::vector<uint64_t>& consoleInstructions() const { return consoleInstructions_; }
     void pushKeys(const std::string& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
     // DOS functions called, by AH, in order of first use.
     const std::string& functionsUsed() const { return functionsUsed_; }
@@ -38,6 +41,7 @@ private:
     std::string nameAt(uint16_t segment, uint16_t offset);
     uint32_t linear(Reg segment, Reg offset) const;
     bool fileHandle(uint16_t handle);
+    void output(uint8_t character);
     void directConsole();
     void read();
     void write();
@@ -48,6 +52,7 @@ private:
     std::function<void(const std::string&)> fail_;
     std::function<void(uint8_t)> terminate_;
     std::string console_;
+    std::vector<uint64_t> consoleInstructions_;
     std::deque<uint8_t> keys_;
     unsigned keyWaits_ = 0;
     std::string functionsUsed_;
