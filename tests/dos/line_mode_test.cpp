@@ -161,6 +161,7 @@ std::string pattern(size_t size) {
 }
 
 std::vector<LineCase> lineCases() {
+    using namespace std::string_literals;
     const std::string set2764Intel = setupFile(Rom2764, Split1x1, FileIntel);
     const std::string cache55 = std::string(8192, 0x55);
     SetupBlock twoSetups{};
@@ -211,6 +212,23 @@ std::vector<LineCase> lineCases() {
          "000002h new bytes", Reference::Sim, "rrrrrrfffccpppp\r"},
         {"menu: a bad setup file edited from setup 0", {{"QUIL.SET", std::string(93, 0x01)}}, "5",
          "Saving setup file", Reference::Sim, "d\r"},
+        // Whole editor runs: keys in, QUIL.BIN out.
+        {"editor: offset, hex, text and fill",
+         {{"QUIL.SET", setupFile(Rom2764, Split1x1, FileBinary)}, {"QUIL.BIN", pattern(8192)}}, "EDIT",
+         "Closing cache file", Reference::Sim,
+         "o1000\rhdead\ro1ff0\rtHello, World\x1Bo10\rf\x00\x4D\x00\x4D\x00\x4D\r\x1B"s},
+        {"editor: copy a marked block",
+         {{"QUIL.SET", setupFile(Rom2764, Split1x1, FileIntel, 0x8000)}, {"QUIL.BIN", pattern(8192)}}, "edit",
+         "Closing cache file", Reference::Sim,
+         "o8020\rc\x00\x4D\x00\x4D\x00\x4Dco8100\r\r\x1B"s},
+        {"editor: no cache file yet", {{"QUIL.SET", setupFile(Rom2764, Split1x1, FileBinary, 0, CacheNewFF)}}, "EDIT",
+         "Opening cache file", Reference::Sim, "ta\x1B\x1B"},
+        {"editor: an accepted setup command saves and reopens",
+         {{"QUIL.SET", bytes(setupFileWith(makeSetup(Rom27128, Split1x1, FileBinary), 2))},
+          {"QUIL.BIN", pattern(0x4000)}},
+         "EDIT", "Saving setup file", Reference::Sim, "hab\rsr\rhcd\x1B\x1B"},
+        {"editor: without setup file the menu first", {}, "EDIT", "Saving setup file", Reference::Sim,
+         "rrrrrr\rt1\x1B\x1B"},
         // Cache modes.
         {"update", intel(Intel17), "PROG.HEX", "Opening cache file"},
         {"update, cache missing", {{"QUIL.SET", set2764Intel}, {"PROG.HEX", Intel17}}, "prog.hex", "Opening cache"},
