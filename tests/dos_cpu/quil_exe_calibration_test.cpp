@@ -64,5 +64,16 @@ TEST(QuilExeCalibration, DelayCountFollowsTheTimerRate) {
     }
 }
 
+TEST(QuilExeCalibration, ASlowProcessorGetsADelayOfOnePass) {
+    ASSERT_FALSE(quilExe(QuilExeBuilds[0]).empty()) << "QUIL.EXE is missing";
+    // 0.4 instructions per count: 7000 passes take more than 7 ms, T is
+    // above 16704 (with a margin for the instructions around the loop).
+    const Measurement m = calibrateAt(17500);
+    std::cout << "timer counts per 7000 instructions 17500: T = " << m.measured << ", delayCount = " << m.delayCount
+              << "\n";
+    EXPECT_GT(m.measured, 16704u);
+    EXPECT_EQ(m.delayCount, 1u);
+}
+
 }  // namespace
 }  // namespace quil::dos_cpu
