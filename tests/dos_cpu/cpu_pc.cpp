@@ -142,6 +142,8 @@ void CpuPc::portOut(uint16_t port, int size, uint32_t value) {
 }
 
 void CpuPc::instruction(uint32_t linear) {
+    if (cpu_.instructions() > instructionLimit_)
+        return fault("the program ran more than " + std::to_string(instructionLimit_) + " instructions");
     loops_.instruction(linear, [this](bool wide) { return cpu_.reg(wide ? Reg::ECX : Reg::CX); });
 }
 

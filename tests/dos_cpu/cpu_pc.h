@@ -52,6 +52,10 @@ public:
     void setTimerRate(uint32_t countsPer7000Instructions) { ports_.setTimerRate(countsPer7000Instructions); }
     void pushKeys(const std::string& keys) { dos_.pushKeys(keys); }
     void recordLoopRuns(bool on) { loops_.record(on); }
+    // A program that runs longer than this without ending fails the run
+    // (rather than hang the test).
+    void setInstructionLimit(uint64_t instructions) { instructionLimit_ = instructions; }
+    static constexpr uint64_t DefaultInstructionLimit = 4'000'000'000;
 
     // Loads the executable and runs it to its end.
     RunResult run(const std::vector<uint8_t>& executable);
@@ -96,6 +100,7 @@ private:
     std::string otherServices_;
     RunResult result_;
     bool running_ = false;
+    uint64_t instructionLimit_ = DefaultInstructionLimit;
 };
 
 }  // namespace quil::dos_cpu

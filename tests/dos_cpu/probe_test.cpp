@@ -94,6 +94,15 @@ TEST(CpuProbe, WhatIsNotImitatedFailsTheRunAndSaysWhat) {
     }
 }
 
+TEST(CpuProbe, AProgramThatNeverEndsFailsAtTheInstructionLimit) {
+    CpuPc pc;
+    pc.setInstructionLimit(10000);
+    const RunResult result = runProbe(pc, {"H"});
+    EXPECT_EQ(result.status, std::nullopt);
+    EXPECT_EQ(result.failure.rfind("the program ran more than 10000 instructions", 0), 0u) << result.failure;
+    EXPECT_LE(pc.instructions(), 10002u);
+}
+
 TEST(CpuProbe, LptWithoutTableEntryIsNoPort) {
     CpuPc pc;
     pc.setLptBase(0, 0);
