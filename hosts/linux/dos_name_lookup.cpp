@@ -13,8 +13,6 @@ namespace quil::host {
 
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
-
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(const char* a, const std::string& b) {
@@ -22,26 +20,6 @@ bool sameIgnoringCase(const char* a, const std::string& b) {
     for (; a[i] != 0 && i < b.size(); ++i)
         if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
     return a[i] == 0 && i == b.size();
-}
-
-bool hasDrive(const std::string& name) {
-    return name.size() >= 2 && name[1] == ':' &&
-           ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-std::vector<std::string> splitComponents(const std::string& name) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : name) {
-        if (!isSeparator(c)) {
-            part += c;
-        } else if (!part.empty()) {
-            parts.push_back(part);
-            part.clear();
-        }
-    }
-    if (!part.empty()) parts.push_back(part);
-    return parts;
 }
 
 std::string join(const std::string& directory, const std::string& entry) {
@@ -79,21 +57,13 @@ int statComponent(const std::string& directory, const std::string& component, st
 
 }  // namespace
 
-DosNameLookup lookUpDosName(const char* name) {
-    std::string given(name);
-    if (hasDrive(given)) given.erase(0, 2);
+DosNameLookup lookUpDosName(const pc::DosPath& name, const std::string& base) {
     DosNameLookup result;
-    std::vector<std::string> parts = splitComponents(given);
-    bool absolute = !given.empty() && isSeparator(given[0]);
-    // A name that ends in a separator names a directory.
-    bool directoryWanted = !given.empty() && isSeparator(given.back());
-    std::string directory = absolute ? "/" : "";
+    const std::vector<std::string>& parts = name.components;
+    std::string directory = name.fromRoot ? "/" : base;
+    bool directoryWanted = name.directoryWanted;
     if (parts.empty()) {
-        if (!absolute) {
-            result.error = DosErrorFileNotFound;
-            return result;
-        }
-        result.path = "/";
+        result.path = directory.empty() ? "." : directory;
         result.exists = result.directory = true;
         return result;
     }

@@ -2,16 +2,18 @@
 // Finds the host file a DOS name means, the way DOS would: one path
 // component at a time, taking the exact name when it exists and otherwise
 // the entry whose name matches when letter case is ignored (so PROG.HEX
-// finds prog.hex, and QUIL.SET finds quil.set). "/" and "\" both separate
-// components; a name that starts with one is absolute, any other relative
-// to the current directory; empty components are skipped, a name that ends
-// in a separator must name a directory, and a leading drive ("C:") is
-// ignored. When several entries match in different cases,
+// finds prog.hex, and QUIL.SET finds quil.set). The name comes taken apart
+// (pc/dos_path.h): one from the root is absolute, any other is found inside
+// `base` (the current directory when empty); a name that must be a
+// directory and is not one is error 3. When several entries match in
+// different cases,
 // the one first in byte order is taken, so the choice never changes between
 // runs.
 #include <stdint.h>
 
 #include <string>
+
+#include "pc/dos_path.h"
 
 namespace quil::host {
 
@@ -26,6 +28,6 @@ struct DosNameLookup {
     bool directory = false;
 };
 
-DosNameLookup lookUpDosName(const char* name);
+DosNameLookup lookUpDosName(const pc::DosPath& name, const std::string& base = "");
 
 }  // namespace quil::host

@@ -16,6 +16,12 @@ uint64_t monotonicNanoseconds() {
     return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
+uint64_t HostClock::clocksBetween(uint64_t earlier, uint64_t later) const {
+    uint64_t elapsed = later - earlier;
+    constexpr uint64_t perSecond = 1000000000u;
+    return elapsed / perSecond * ClockHertz + elapsed % perSecond * ClockHertz / perSecond;
+}
+
 uint64_t MonotonicClock::nanoseconds() const { return monotonicNanoseconds() + skipped_; }
 
 #ifdef QUIL_HAVE_TSC

@@ -4,14 +4,20 @@
 // (see CountingLoop), so that the interval timer sees them pass.
 #include <stdint.h>
 
+#include "pc/timer_clock.h"
+
 namespace quil::host {
 
 // CLOCK_MONOTONIC in nanoseconds.
 uint64_t monotonicNanoseconds();
 
-class HostClock {
+// Time in nanoseconds; for the interval timer, nanoseconds are its time.
+class HostClock : public pc::TimerClock {
 public:
     virtual uint64_t nanoseconds() const = 0;
+    uint64_t now() final { return nanoseconds(); }
+    uint64_t clocksBetween(uint64_t earlier, uint64_t later) const final;
+    void channelProgrammed() final { prepareForWaits(); }
     // Moves this clock on without waiting.
     virtual void skip(uint64_t nanoseconds) = 0;
     // Gets ready for waitFor ahead of time, outside any measurement: the

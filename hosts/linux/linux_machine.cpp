@@ -28,7 +28,7 @@ LinuxMachine::~LinuxMachine() {
     ports_.releaseAll();
 }
 
-void LinuxMachine::attachSimulatedPort(unsigned lptIndex, sim::ParallelDevice* device, bool realDelays) {
+void LinuxMachine::attachSimulatedPort(unsigned lptIndex, pc::ParallelDevice* device, bool realDelays) {
     ports_.attachSimulated(lptIndex, device);
     loop_.setAccountOnly(!realDelays);
     publishLptTable();
@@ -100,13 +100,13 @@ uint16_t LinuxMachine::videoLoad(uint16_t segment, uint16_t offset) { return vid
 // --- ports and processor ---
 
 void LinuxMachine::portOut(uint16_t port, uint8_t value) {
-    if (PitImitation::ownsPort(port)) return timer_.write(port, value);
+    if (pc::IntervalTimer::ownsPort(port)) return timer_.write(port, value);
     ports_.write(port, value);
     screen_.refreshNowAndThen();
 }
 
 uint8_t LinuxMachine::portIn(uint16_t port) {
-    if (PitImitation::ownsPort(port)) return timer_.read(port);
+    if (pc::IntervalTimer::ownsPort(port)) return timer_.read(port);
     return ports_.read(port);
 }
 

@@ -14,18 +14,16 @@
 #include "linux/command_tail.h"
 #include "linux/console_output.h"
 #include "linux/counting_loop.h"
-#include "linux/dos_file_table.h"
 #include "linux/dos_keyboard.h"
 #include "linux/full_screen.h"
 #include "linux/host_clock.h"
 #include "linux/parallel_ports.h"
 #include "linux/pc_video.h"
-#include "linux/pit_imitation.h"
+#include "linux/posix_disk.h"
 #include "machine/machine.h"
-
-namespace quil::sim {
-class ParallelDevice;
-}
+#include "pc/dos_files.h"
+#include "pc/interval_timer.h"
+#include "pc/parallel_device.h"
 
 namespace quil::host {
 
@@ -46,7 +44,7 @@ public:
     // needs no real time, and a download of a large image would otherwise
     // take a second for every million port writes); the calibration still
     // comes out as on real ports.
-    void attachSimulatedPort(unsigned lptIndex, sim::ParallelDevice* device, bool realDelays = false);
+    void attachSimulatedPort(unsigned lptIndex, pc::ParallelDevice* device, bool realDelays = false);
     // Gives back every parallel port (exit path and signal guard).
     void releasePorts() { ports_.releaseAll(); }
     bool interruptsEnabled() const { return interruptsEnabled_; }
@@ -86,14 +84,15 @@ private:
     Terminal& terminal_;
     CommandTail tail_;
     ConsoleOutput console_;
-    DosFileTable files_;
+    PosixDisk disk_;
+    pc::DosFiles files_{disk_};
     DosKeyboard keyboard_;
     PcVideo video_;
     BiosData bios_;
     FullScreen screen_;
     MonotonicClock clock_;
     CountingLoop loop_;
-    PitImitation timer_;
+    pc::IntervalTimer timer_;
     ParallelPorts ports_;
     bool interruptsEnabled_ = true;
     std::array<uint8_t, PageSlotBlockSize> pageSlots_{};

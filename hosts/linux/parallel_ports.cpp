@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "sim/sim_pc.h"
+#include <string>
 
 namespace quil::host {
 
@@ -43,7 +43,7 @@ uint8_t ParallelPorts::read(uint16_t port) {
     return OpenBus;
 }
 
-void ParallelPorts::attachSimulated(unsigned index, sim::ParallelDevice* device) {
+void ParallelPorts::attachSimulated(unsigned index, pc::ParallelDevice* device) {
     releaseAll();
     for (Slot& slot : slots_) slot = Slot{};
     if (index >= PortCount || device == nullptr) return;

@@ -20,10 +20,7 @@
 #include <string>
 
 #include "linux/ppdev_port.h"
-
-namespace quil::sim {
-class ParallelDevice;
-}
+#include "pc/parallel_device.h"
 
 namespace quil::host {
 
@@ -40,7 +37,7 @@ public:
     void write(uint16_t port, uint8_t value);
     uint8_t read(uint16_t port);
 
-    void attachSimulated(unsigned index, sim::ParallelDevice* device);
+    void attachSimulated(unsigned index, pc::ParallelDevice* device);
     // A counting-loop delay ran: the simulated device is told of it.
     void delayed(uint16_t iterations);
     // Releases every real port (from the exit path and the signal guard).
@@ -50,7 +47,7 @@ private:
     struct Slot {
         uint16_t base = 0;
         std::unique_ptr<PpdevPort> device;
-        sim::ParallelDevice* simulated = nullptr;
+        pc::ParallelDevice* simulated = nullptr;
         uint8_t lastData = 0;
     };
 

@@ -4,8 +4,9 @@
 #include <bitset>
 #include <stdexcept>
 
-#include "sim/dos_file_table.h"
-#include "sim/interval_timer.h"
+#include "pc/dos_files.h"
+#include "pc/interval_timer.h"
+#include "sim/sim_clock.h"
 
 namespace quil::sim {
 
@@ -21,11 +22,6 @@ constexpr uint8_t PspTailLength = 0x80;
 constexpr size_t MaxTailBytes = 126;
 constexpr uint8_t PageSlotFill = 0xCC;  // not zero, so a slot read before it is filled shows
 
-struct Injection {
-    uint16_t code;
-    unsigned skip;
-};
-
 struct AttachedDevice {
     uint16_t base;
     ParallelDevice* device;
@@ -35,9 +31,11 @@ struct AttachedDevice {
 }  // namespace
 
 struct SimPc::Impl {
-    DosFileTable files;
-    std::array<std::deque<Injection>, size_t(DosCall::Count)> injections;
-    IntervalTimer timer;
+    MemoryDisk disk;
+    pc::DosFiles files{disk};
+    SimClock clock;
+    pc::IntervalTimer timer{clock};
+    std::deque<uint8_t> timerStandIn;  // reads of port 40h an even T calls for
     std::vector<uint8_t> colourVideo = std::vector<uint8_t>(VideoAreaBytes, 0);
     std::vector<uint8_t> monoVideo = std::vector<uint8_t>(VideoAreaBytes, 0);
     unsigned badVideoAccesses = 0;
@@ -62,24 +60,10 @@ struct SimPc::Impl {
         biosData[offset] = uint8_t(value);
         biosData[offset + 1] = uint8_t(value >> 8);
     }
-    // Decides whether this call of the kind is to fail, and with which code.
-    bool injectedFailure(DosCall call, uint16_t& code) {
-        auto& queue = injections[size_t(call)];
-        if (queue.empty() || queue.front().skip > 0)
-            return false;
-        code = queue.front().code;
-        queue.pop_front();
-        return true;
-    }
-    void countSuccess(DosCall call, const DosAnswer& answer) {
-        auto& queue = injections[size_t(call)];
-        if (!answer.failed && !queue.empty() && queue.front().skip > 0)
-            --queue.front().skip;
-    }
 };
 
 SimPc::SimPc() : impl_(std::make_unique<Impl>()) {
-    impl_->files.setCapacity(DefaultDiskCapacity);
+    impl_->disk.setCapacity(DefaultDiskCapacity);
     impl_->setBiosWord(BiosLptTable, DefaultLpt1);
     impl_->setBiosWord(BiosScreenColumns, 80);
     impl_->biosData[BiosLastRow] = 24;
@@ -91,65 +75,32 @@ SimPc::~SimPc() = default;
 
 // --- files ---
 
-void SimPc::putFile(const std::string& name, const std::vector<uint8_t>& bytes) { impl_->files.putFile(name, bytes); }
+void SimPc::putFile(const std::string& name, const std::vector<uint8_t>& bytes) { impl_->disk.putFile(name, bytes); }
 void SimPc::putFile(const std::string& name, const std::string& text) {
-    impl_->files.putFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+    impl_->disk.putFile(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
-bool SimPc::hasFile(const std::string& name) const { return impl_->files.hasFile(name); }
-bool SimPc::hasDirectory(const std::string& name) const { return impl_->files.hasDirectory(name); }
-std::vector<uint8_t> SimPc::file(const std::string& name) const { return impl_->files.file(name); }
-void SimPc::removeFile(const std::string& name) { impl_->files.removeFile(name); }
-void SimPc::makeDirectory(const std::string& name) { impl_->files.makeDirectory(name); }
-void SimPc::setReadOnly(const std::string& name, bool readOnly) { impl_->files.setReadOnly(name, readOnly); }
-std::vector<std::string> SimPc::fileNames() const { return impl_->files.fileNames(); }
-void SimPc::setDiskCapacity(size_t bytes) { impl_->files.setCapacity(bytes); }
-size_t SimPc::diskUsed() const { return impl_->files.bytesUsed(); }
+bool SimPc::hasFile(const std::string& name) const { return impl_->disk.hasFile(name); }
+bool SimPc::hasDirectory(const std::string& name) const { return impl_->disk.hasDirectory(name); }
+std::vector<uint8_t> SimPc::file(const std::string& name) const { return impl_->disk.file(name); }
+void SimPc::removeFile(const std::string& name) { impl_->disk.removeFile(name); }
+void SimPc::makeDirectory(const std::string& name) { impl_->disk.makeDirectory(name); }
+void SimPc::setReadOnly(const std::string& name, bool readOnly) { impl_->disk.setReadOnly(name, readOnly); }
+std::vector<std::string> SimPc::fileNames() const { return impl_->disk.fileNames(); }
+void SimPc::setDiskCapacity(size_t bytes) { impl_->disk.setCapacity(bytes); }
+size_t SimPc::diskUsed() const { return impl_->disk.bytesUsed(); }
 size_t SimPc::openHandles() const { return impl_->files.openHandles(); }
 
-void SimPc::failCall(DosCall call, uint16_t code, unsigned skip) {
-    if (call >= DosCall::Count)
-        throw std::invalid_argument("sim: failCall of no DOS call");
-    impl_->injections[size_t(call)].push_back({code, skip});
-}
+void SimPc::failCall(DosCall call, uint16_t code, unsigned skip) { impl_->disk.failCall(call, code, skip); }
+const DosCallCounts& SimPc::dosCounts() const { return impl_->disk.counts(); }
+void SimPc::resetDosCounts() { impl_->disk.resetCounts(); }
 
-DosAnswer SimPc::dosOpen(const char* name, uint8_t accessMode) {
-    ++counts_.open;
-    uint16_t code;
-    if (impl_->injectedFailure(DosCall::Open, code))
-        return {true, code};
-    DosAnswer answer = impl_->files.open(name, accessMode);
-    impl_->countSuccess(DosCall::Open, answer);
-    return answer;
-}
-
-DosAnswer SimPc::dosCreate(const char* name, uint16_t attributes) {
-    ++counts_.create;
-    uint16_t code;
-    if (impl_->injectedFailure(DosCall::Create, code))
-        return {true, code};
-    DosAnswer answer = impl_->files.create(name, attributes);
-    impl_->countSuccess(DosCall::Create, answer);
-    return answer;
-}
-
+DosAnswer SimPc::dosOpen(const char* name, uint8_t accessMode) { return impl_->files.open(name, accessMode); }
+DosAnswer SimPc::dosCreate(const char* name, uint16_t attributes) { return impl_->files.create(name, attributes); }
 DosAnswer SimPc::readFile(uint16_t handle, uint8_t* buffer, uint16_t count) {
-    ++counts_.read;
-    uint16_t code;
-    if (impl_->injectedFailure(DosCall::Read, code))
-        return {true, code};
-    DosAnswer answer = impl_->files.read(handle, buffer, count);
-    impl_->countSuccess(DosCall::Read, answer);
-    return answer;
+    return impl_->files.read(handle, buffer, count);
 }
-
 DosAnswer SimPc::writeFile(uint16_t handle, const uint8_t* buffer, uint16_t count) {
-    ++counts_.write;
-    uint16_t code;
-    if (impl_->injectedFailure(DosCall::Write, code))
-        return {true, code};
-    DosAnswer answer = impl_->files.write(handle, buffer, count);
-    impl_->countSuccess(DosCall::Write, answer);
-    return answer;
+    return impl_->files.write(handle, buffer, count);
 }
 
 DosAnswer SimPc::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
@@ -163,26 +114,8 @@ DosAnswer SimPc::dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count
         throw std::logic_error("sim: dosWrite from the page-slot block");
     return writeFile(handle, buffer, count);
 }
-
-DosAnswer SimPc::dosSeek(uint16_t handle, uint32_t offset) {
-    ++counts_.seek;
-    uint16_t code;
-    if (impl_->injectedFailure(DosCall::Seek, code))
-        return {true, code};
-    DosAnswer answer = impl_->files.seek(handle, offset);
-    impl_->countSuccess(DosCall::Seek, answer);
-    return answer;
-}
-
-DosAnswer SimPc::dosClose(uint16_t handle) {
-    ++counts_.close;
-    uint16_t code;
-    if (impl_->injectedFailure(DosCall::Close, code))
-        return {true, code};
-    DosAnswer answer = impl_->files.close(handle);
-    impl_->countSuccess(DosCall::Close, answer);
-    return answer;
-}
+DosAnswer SimPc::dosSeek(uint16_t handle, uint32_t offset) { return impl_->files.seek(handle, offset); }
+DosAnswer SimPc::dosClose(uint16_t handle) { return impl_->files.close(handle); }
 
 // --- console and keys ---
 
@@ -351,7 +284,7 @@ void SimPc::portOut(uint16_t port, uint8_t value) {
     impl_->touched.set(port);
     if (recordPortWrites_)
         portWrites_.emplace_back(port, value);
-    if (IntervalTimer::ownsPort(port)) {
+    if (pc::IntervalTimer::ownsPort(port)) {
         impl_->timer.write(port, value);
         return;
     }
@@ -365,7 +298,12 @@ void SimPc::portOut(uint16_t port, uint8_t value) {
 
 uint8_t SimPc::portIn(uint16_t port) {
     impl_->touched.set(port);
-    if (IntervalTimer::ownsPort(port))
+    if (port == pc::IntervalTimer::CounterPort && !impl_->timerStandIn.empty()) {
+        uint8_t value = impl_->timerStandIn.front();
+        impl_->timerStandIn.pop_front();
+        return value;
+    }
+    if (pc::IntervalTimer::ownsPort(port))
         return impl_->timer.read(port);
     for (AttachedDevice& attached : impl_->devices) {
         if (attached.base + 1u == port)
@@ -393,19 +331,28 @@ void SimPc::countingLoop(uint16_t iterations) {
     uint32_t passes = iterations == 0 ? 65536u : iterations;
     ++countingLoops_;
     loopIterations_ += passes;
-    impl_->timer.runLoop(passes);
+    impl_->clock.runLoop(passes);
     for (AttachedDevice& attached : impl_->devices)
         attached.device->delayed(iterations);
 }
 
-void SimPc::setCountsPer7000Iterations(uint32_t counts) { impl_->timer.setCountsPer7000Iterations(counts); }
-uint32_t SimPc::countsPer7000Iterations() const { return impl_->timer.countsPer7000Iterations(); }
-uint64_t SimPc::elapsedCounts() const { return impl_->timer.elapsedCounts(); }
+void SimPc::setCountsPer7000Iterations(uint32_t counts) { impl_->clock.setCountsPer7000Iterations(counts); }
+uint32_t SimPc::countsPer7000Iterations() const { return impl_->clock.countsPer7000Iterations(); }
+uint64_t SimPc::elapsedCounts() const { return impl_->clock.elapsedCounts(); }
 
 void SimPc::setMeasuredCount(uint16_t measured) {
-    // T = K + 5 (mod 65536), see the header.
+    // T = K + 5 (mod 65536) for an even K, see the header.
     constexpr uint32_t overhead = 5;
-    setCountsPer7000Iterations((uint32_t(measured) + 65536u - overhead) % 65536u);
+    bool fromTheTimer = (measured & 1) != 0;
+    uint16_t odd = fromTheTimer ? measured : uint16_t(measured - 1);
+    setCountsPer7000Iterations((uint32_t(odd) + 65536u - overhead) % 65536u);
+    impl_->timerStandIn.clear();
+    if (fromTheTimer)
+        return;
+    // A count-down ending (high byte 0), the next one begun (high byte
+    // non-zero), then C = 0xFFFF - T.
+    const uint16_t count = uint16_t(0xFFFF - measured);
+    impl_->timerStandIn = {0x00, 0x00, 0x00, 0xFF, uint8_t(count & 0xFF), uint8_t(count >> 8)};
 }
 
 PageSlotBytes SimPc::pageSlotBlock() { return impl_->pageSlots.data(); }

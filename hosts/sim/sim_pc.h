@@ -17,32 +17,16 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "pc/parallel_device.h"
+#include "sim/memory_disk.h"
 
 namespace quil::sim {
+
+using pc::ParallelDevice;
 
 // Thrown by dosTerminate so that a run unwinds back to the test.
 struct Terminated {
     uint8_t status;
-};
-
-enum class DosCall : uint8_t { Open, Create, Read, Write, Seek, Close, Count };
-
-struct DosCallCounts {
-    unsigned open = 0, create = 0, read = 0, write = 0, seek = 0, close = 0;
-};
-
-// A device on a simulated parallel port (data register at base, status at
-// base + 1). Every access of the port is handed to it.
-class ParallelDevice {
-public:
-    virtual ~ParallelDevice() = default;
-    virtual void dataWritten(uint8_t value) = 0;
-    // Status register as the PC reads it (bit 7 is BUSY inverted).
-    virtual uint8_t status() = 0;
-    // One counting-loop delay was run while this device's port was in use
-    // (every attached device hears of every delay); `iterations` as the
-    // program gave them, 0 meaning 65536.
-    virtual void delayed(uint16_t /*iterations*/) {}
 };
 
 class SimPc final : public Machine {
@@ -51,7 +35,8 @@ public:
     ~SimPc();
 
     // --- files (names compared case-insensitively, "/" or "\" separators) ---
-    // The DOS calls answer as DOS does (details in dos_file_table.h): a
+    // The DOS calls answer as DOS does (details in pc/dos_files.h and
+    // memory_disk.h): a
     // missing file 2, a missing directory on the way 3, a directory or a
     // read-only file opened for writing 5, writes to a read-only handle 5,
     // a bad handle 6, access modes other than 0, 1, 2 error 12. Handles run
@@ -78,8 +63,8 @@ public:
     void setDiskCapacity(size_t bytes);
     static constexpr size_t DefaultDiskCapacity = 32u << 20;  // 32 MB
     size_t diskUsed() const;
-    const DosCallCounts& dosCounts() const { return counts_; }
-    void resetDosCounts() { counts_ = {}; }
+    const DosCallCounts& dosCounts() const;
+    void resetDosCounts();
     // Handles open right now.
     size_t openHandles() const;
 
@@ -150,30 +135,35 @@ public:
 
     // --- processor and timer ---
     // Simulated time that one counting-loop iteration takes, in timer
-    // counts of channel 0 (which runs down by 2 per 1.193182 MHz clock);
-    // given as counts per 7000 iterations, so T can be set exactly.
+    // counts (two per clock of the timer, so one step of channel 0 in
+    // mode 3); given as counts per 7000 iterations, so T can be set exactly.
     //
     // Simulated time moves only with countingLoop (iterations x counts /
-    // 7000, kept exactly) and with every access of port 40h or 43h, which
-    // takes IntervalTimer::AccessCounts (1) count. Channel 0 is a periodic
-    // down-counter over this time (see interval_timer.h); countingLoop also
-    // hands every delay to every attached device.
+    // 7000, kept exactly) and with every access of ports 40h to 43h, which
+    // takes SimClock::AccessCounts (1) count (see sim_clock.h). Channel 0 is
+    // the PC's 8254 (pc/interval_timer.h); countingLoop also hands every
+    // delay to every attached device.
     void setCountsPer7000Iterations(uint32_t counts);
     // Sets the loop speed so that the program's calibration measures
-    // exactly T = 0xFFFF - C. The calibration runs, after its three
-    // set-up writes (the counter restarts at the third, time e = 0):
-    // polls of three accesses each (latch, read low, read high), so its
-    // latches fall at e = 1 + 3k. The counter reads 65536 - e, and 0 at
-    // e = 65536. The first poll that sees a high byte of 0 is at e = 65281,
-    // the first after the reload that sees it non-zero at e = 65539, three
-    // counts into the new count-down. Two reads, the 7000 iterations (K
-    // counts) and the final latch put that latch at e = 65542 + K, so
-    // C = 65536 - (6 + K) and T = K + 5, all modulo 65536. Hence
-    // K = T - 5 modulo 65536: a T below 5 needs a loop of almost a whole
-    // count-down, after which the counter has wrapped. T = 0 (C = FFFFh)
-    // can be produced too, though a real timer in mode 3 never shows it.
+    // T = 0xFFFF - C. The calibration runs, after its three set-up writes
+    // (the counter is loaded at the third, time e = 0 counts): polls of three
+    // accesses each (latch, read low, read high), so its latches fall at
+    // e = 1 + 3k. In mode 3 the counter reads 65536 - 2 x (e / 2 whole
+    // clocks), as 16 bits. The first poll, at e = 1, finds it just loaded
+    // (0: a high byte of 0), the second, at e = 4, moving (65532). Two reads,
+    // the 7000 iterations (K counts) and the final latch put that latch at
+    // e = 7 + K, so C = 65536 - 2 x ((7 + K) / 2 whole clocks) and T = K + 5
+    // for an even K, all modulo 65536. Hence K = T - 5 modulo 65536: a T
+    // below 5 needs a loop of almost a whole count-down, after which the
+    // counter has wrapped.
+    // The 8254 in mode 3 shows only even counts, so only an odd T comes
+    // from it. An even T (0 included), which tests give to check the
+    // program's arithmetic at every T, is shown by a stand-in: the loop runs
+    // at the speed for T - 1, and the next six reads of port 40h give what
+    // the calibration's three reads would see from a timer that measured T
+    // (a count-down ending, a new one beginning, then C).
     void setMeasuredCount(uint16_t measured);
-    static constexpr uint16_t DefaultMeasuredCount = 4176;  // delayCount 5
+    static constexpr uint16_t DefaultMeasuredCount = 4175;  // delayCount 5
     uint32_t countsPer7000Iterations() const;
     // Whole timer counts of simulated time since the PC was built.
     uint64_t elapsedCounts() const;
@@ -220,7 +210,6 @@ private:
     bool touchesPageSlotBlock(const uint8_t* buffer, uint16_t count) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    DosCallCounts counts_;
     std::string console_;
     std::deque<uint8_t> keys_;
     unsigned idleCalls_ = 0;

@@ -29,7 +29,8 @@
 #include "pc_ports.h"
 #include "program_loader.h"
 #include "real_mode_cpu.h"
-#include "sim/dos_file_table.h"
+#include "pc/dos_files.h"
+#include "sim/memory_disk.h"
 
 namespace quil::dos_cpu {
 
@@ -44,7 +45,8 @@ public:
     ~CpuPc();
 
     // --- before the run ---
-    sim::DosFileTable& files() { return files_; }
+    sim::MemoryDisk& disk() { return disk_; }
+    pc::DosFiles& files() { return files_; }
     // The words after the program's name on the command line.
     void setCommandWords(const std::vector<std::string>& words) { words_ = words; }
     void setLptBase(unsigned index, uint16_t base);
@@ -88,7 +90,8 @@ private:
     void noteService(const std::string& name);
 
     RealModeCpu cpu_;
-    sim::DosFileTable files_;
+    sim::MemoryDisk disk_;
+    pc::DosFiles files_{disk_};
     host::BiosData bios_;
     PcPorts ports_;
     DosServices dos_;

@@ -12,7 +12,7 @@ constexpr size_t NameLimit = 128;  // DOS path names are shorter
 
 }  // namespace
 
-DosServices::DosServices(RealModeCpu& cpu, sim::DosFileTable& files, std::function<void(const std::string&)> fail,
+DosServices::DosServices(RealModeCpu& cpu, pc::DosFiles& files, std::function<void(const std::string&)> fail,
                          std::function<void(uint8_t)> terminate)
     : cpu_(cpu), files_(files), fail_(std::move(fail)), terminate_(std::move(terminate)) {}
 
@@ -35,7 +35,7 @@ std::string DosServices::nameAt(uint16_t segment, uint16_t offset) {
 }
 
 bool DosServices::fileHandle(uint16_t handle) {
-    if (handle >= sim::DosFileTable::FirstHandle) return true;
+    if (handle >= pc::DosFiles::FirstHandle) return true;
     fail_("a file service on standard handle " + std::to_string(handle));
     return false;
 }

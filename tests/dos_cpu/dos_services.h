@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "real_mode_cpu.h"
-#include "sim/dos_file_table.h"
+#include "pc/dos_files.h"
 
 namespace quil::dos_cpu {
 
 class DosServices {
 public:
     // `fail` is told what is not imitated, `terminate` the return code.
-    DosServices(RealModeCpu& cpu, sim::DosFileTable& files, std::function<void(const std::string&)> fail,
+    DosServices(RealModeCpu& cpu, pc::DosFiles& files, std::function<void(const std::string&)> fail,
                 std::function<void(uint8_t)> terminate);
 
     void interrupt21();
@@ -48,7 +48,7 @@ private:
     void seek();
 
     RealModeCpu& cpu_;
-    sim::DosFileTable& files_;
+    pc::DosFiles& files_;
     std::function<void(const std::string&)> fail_;
     std::function<void(uint8_t)> terminate_;
     std::string console_;

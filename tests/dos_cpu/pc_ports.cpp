@@ -37,12 +37,12 @@ void PcPorts::delayed(uint32_t iterations) {
 }
 
 void PcPorts::runTimerTo(uint64_t instructions) {
-    timer_.runLoop(instructions - timerInstructions_);
+    clock_.runLoop(instructions - timerInstructions_);
     timerInstructions_ = instructions;
 }
 
 void PcPorts::noteAccess(uint16_t port, bool interruptsOn) {
-    if (sim::IntervalTimer::ownsPort(port)) {
+    if (pc::IntervalTimer::ownsPort(port)) {
         ++tally_.timerAccesses;
         if (interruptsOn) ++tally_.timerAccessesInterruptsOn;
     } else if (!interruptsOn) {
@@ -55,7 +55,7 @@ uint8_t PcPorts::in(uint16_t port, int size, uint64_t instructions, bool interru
         fail_("in of " + std::to_string(size) + " bytes from port " + portName(port));
         return 0xFF;
     }
-    if (port == sim::IntervalTimer::CounterPort) {
+    if (port == pc::IntervalTimer::CounterPort) {
         noteAccess(port, interruptsOn);
         runTimerTo(instructions);
         const uint8_t value = timer_.read(port);
@@ -82,7 +82,7 @@ void PcPorts::out(uint16_t port, int size, uint8_t value, uint64_t instructions,
         fail_("out of " + std::to_string(size) + " bytes to port " + portName(port));
         return;
     }
-    if (sim::IntervalTimer::ownsPort(port)) {
+    if (pc::IntervalTimer::ownsPort(port)) {
         noteAccess(port, interruptsOn);
         runTimerTo(instructions);
         timer_.write(port, value);

@@ -15,7 +15,8 @@
 #include <map>
 #include <string>
 
-#include "sim/interval_timer.h"
+#include "pc/interval_timer.h"
+#include "sim/sim_clock.h"
 #include "sim/sim_pc.h"
 
 namespace quil::dos_cpu {
@@ -27,8 +28,8 @@ public:
     // `fail` is told what the program did that is not imitated.
     explicit PcPorts(std::function<void(const std::string&)> fail);
 
-    void setTimerRate(uint32_t countsPer7000Instructions) { timer_.setCountsPer7000Iterations(countsPer7000Instructions); }
-    uint32_t timerRate() const { return timer_.countsPer7000Iterations(); }
+    void setTimerRate(uint32_t countsPer7000Instructions) { clock_.setCountsPer7000Iterations(countsPer7000Instructions); }
+    uint32_t timerRate() const { return clock_.countsPer7000Iterations(); }
     // The parallel port bases of LPT1 to LPT4 (0: none), as the BIOS table holds them.
     void setLptBase(unsigned index, uint16_t base) { lptBases_[index] = base; }
     void attachDevice(uint16_t base, sim::ParallelDevice* device) { devices_[base] = device; }
@@ -46,7 +47,7 @@ public:
         uint16_t lastCounterRead = 0;  // the last two bytes read from 40h, low then high
     };
     const Tally& tally() const { return tally_; }
-    const sim::IntervalTimer& timer() const { return timer_; }
+    const pc::IntervalTimer& timer() const { return timer_; }
 
 private:
     bool isLptData(uint16_t port) const;
@@ -56,7 +57,8 @@ private:
     void noteAccess(uint16_t port, bool interruptsOn);
 
     std::function<void(const std::string&)> fail_;
-    sim::IntervalTimer timer_;
+    sim::SimClock clock_;
+    pc::IntervalTimer timer_{clock_};
     uint64_t timerInstructions_ = 0;
     uint16_t lptBases_[4] = {};
     std::map<uint16_t, sim::ParallelDevice*> devices_;

@@ -45,7 +45,7 @@ TEST(CpuProbe, WritesAndReadsFilesThroughDos) {
     EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.status, std::optional<uint8_t>(0));
     EXPECT_EQ(pc.console(), "file");
-    EXPECT_EQ(pc.files().file("PROBE.OUT"), std::vector<uint8_t>({'f', 'i', 'l', 'e'}));
+    EXPECT_EQ(pc.disk().file("PROBE.OUT"), std::vector<uint8_t>({'f', 'i', 'l', 'e'}));
     EXPECT_EQ(pc.files().openHandles(), 0u);
 }
 

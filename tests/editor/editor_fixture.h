@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/cp437.h"
+#include "pc/code_page_437.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
 #include "support/setup_files.h"
@@ -109,7 +109,7 @@ public:
     // The glyphs of `count` cells from (column, row), as UTF-8.
     std::string glyphs(unsigned column, unsigned row, unsigned count) const {
         std::string text;
-        for (unsigned i = 0; i < count; ++i) host::appendCp437Glyph(text, uint8_t(cell(column + i, row)));
+        for (unsigned i = 0; i < count; ++i) pc::appendCp437Glyph(text, uint8_t(cell(column + i, row)));
         return text;
     }
     // The characters of `count` cells, as bytes.

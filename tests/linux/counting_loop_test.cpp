@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_clock.h"
-#include "linux/pit_imitation.h"
+#include "pc/interval_timer.h"
 
 namespace quil::host {
 namespace {
@@ -39,15 +39,15 @@ TEST(CountingLoopTest, AccountingMovesTheClockWithoutWaiting) {
 // channel 0, wait for a count-down to end and the next to begin, run 7000
 // passes, read the count. Port accesses take time of their own here.
 uint16_t calibrate(HostClock& clock, CountingLoop& loop) {
-    PitImitation timer(clock);
+    pc::IntervalTimer timer(clock);
     auto readCount = [&] {
-        timer.write(PitImitation::ControlPort, 0x00);
-        uint8_t low = timer.read(PitImitation::CounterPort);
-        return uint16_t(low | (timer.read(PitImitation::CounterPort) << 8));
+        timer.write(pc::IntervalTimer::ControlPort, 0x00);
+        uint8_t low = timer.read(pc::IntervalTimer::CounterPort);
+        return uint16_t(low | (timer.read(pc::IntervalTimer::CounterPort) << 8));
     };
-    timer.write(PitImitation::ControlPort, 0x36);
-    timer.write(PitImitation::CounterPort, 0);
-    timer.write(PitImitation::CounterPort, 0);
+    timer.write(pc::IntervalTimer::ControlPort, 0x36);
+    timer.write(pc::IntervalTimer::CounterPort, 0);
+    timer.write(pc::IntervalTimer::CounterPort, 0);
     while ((readCount() >> 8) != 0) {
     }
     while ((readCount() >> 8) == 0) {

@@ -10,6 +10,8 @@
 namespace quil::host {
 namespace {
 
+DosNameLookup lookUp(const char* name) { return lookUpDosName(pc::parseDosPath(name)); }
+
 class DosNameLookupTest : public ::testing::Test {
 protected:
     test::ScratchDirectory scratch;
@@ -38,7 +40,7 @@ TEST_F(DosNameLookupTest, FindsEachComponentInAnyCase) {
     test::CurrentDirectory inside(scratch.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DosNameLookup found = lookUpDosName(c.name.c_str());
+        DosNameLookup found = lookUp(c.name.c_str());
         EXPECT_EQ(found.error, 0);
         EXPECT_TRUE(found.exists);
         EXPECT_FALSE(found.directory);
@@ -48,7 +50,7 @@ TEST_F(DosNameLookupTest, FindsEachComponentInAnyCase) {
 
 TEST_F(DosNameLookupTest, AbsoluteNamesWorkWithEitherSeparator) {
     std::string backslashed = scratch.path() + "\\WORK\\SUB\\PROG.HEX";
-    DosNameLookup found = lookUpDosName(backslashed.c_str());
+    DosNameLookup found = lookUp(backslashed.c_str());
     EXPECT_TRUE(found.exists);
     EXPECT_EQ(found.path, scratch.path() + "/Work/Sub/prog.hex");
 }
@@ -58,14 +60,14 @@ TEST_F(DosNameLookupTest, TheExactNameWinsAndOtherwiseTheFirstInByteOrder) {
     scratch.putFile("case.txt", "lower");
     scratch.putFile("Case.txt", "mixed");
     test::CurrentDirectory inside(scratch.path());
-    EXPECT_EQ(lookUpDosName("case.txt").path, "case.txt");
-    EXPECT_EQ(lookUpDosName("Case.txt").path, "Case.txt");
-    EXPECT_EQ(lookUpDosName("cASE.TXT").path, "CASE.TXT");  // "CASE.TXT" < "Case.txt" < "case.txt"
+    EXPECT_EQ(lookUp("case.txt").path, "case.txt");
+    EXPECT_EQ(lookUp("Case.txt").path, "Case.txt");
+    EXPECT_EQ(lookUp("cASE.TXT").path, "CASE.TXT");  // "CASE.TXT" < "Case.txt" < "case.txt"
 }
 
 TEST_F(DosNameLookupTest, AMissingLastComponentIsNamedInsideTheDirectoryFound) {
     test::CurrentDirectory inside(scratch.path());
-    DosNameLookup found = lookUpDosName("WORK\\SUB\\NEW.BIN");
+    DosNameLookup found = lookUp("WORK\\SUB\\NEW.BIN");
     EXPECT_EQ(found.error, 0);
     EXPECT_FALSE(found.exists);
     EXPECT_EQ(found.path, "Work/Sub/NEW.BIN");
@@ -75,7 +77,7 @@ TEST_F(DosNameLookupTest, DirectoriesAreReportedAsSuch) {
     test::CurrentDirectory inside(scratch.path());
     for (const char* name : {"EMPTY", "empty\\", "WORK/SUB", ".", "/"}) {
         SCOPED_TRACE(name);
-        DosNameLookup found = lookUpDosName(name);
+        DosNameLookup found = lookUp(name);
         EXPECT_EQ(found.error, 0);
         EXPECT_TRUE(found.exists);
         EXPECT_TRUE(found.directory);
@@ -86,12 +88,8 @@ TEST_F(DosNameLookupTest, AProblemOnTheWayIsPathNotFound) {
     test::CurrentDirectory inside(scratch.path());
     for (const char* name : {"NODIR\\X.HEX", "WORK\\NOSUB\\PROG.HEX", "PLAIN.TXT\\X", "QUIL.SET/"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(lookUpDosName(name).error, DosErrorPathNotFound);
+        EXPECT_EQ(lookUp(name).error, DosErrorPathNotFound);
     }
-}
-
-TEST_F(DosNameLookupTest, AnEmptyNameIsNoFile) {
-    EXPECT_EQ(lookUpDosName("").error, DosErrorFileNotFound);
 }
 
 }  // namespace

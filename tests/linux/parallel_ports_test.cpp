@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "scratch_directory.h"
-#include "sim/sim_pc.h"
+#include "pc/parallel_device.h"
 
 namespace quil::host {
 namespace {
 
-class RecordingDevice final : public sim::ParallelDevice {
+class RecordingDevice final : public pc::ParallelDevice {
 public:
     std::vector<uint8_t> written;
     std::vector<uint16_t> delays;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "linux/cp437.h"
+#include "pc/code_page_437.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
 
@@ -30,7 +30,7 @@ protected:
     // The glyphs of `count` cells from (column, row), as UTF-8.
     std::string glyphs(unsigned column, unsigned row, unsigned count) const {
         std::string text;
-        for (unsigned i = 0; i < count; ++i) host::appendCp437Glyph(text, uint8_t(cell(column + i, row)));
+        for (unsigned i = 0; i < count; ++i) pc::appendCp437Glyph(text, uint8_t(cell(column + i, row)));
         return text;
     }
 

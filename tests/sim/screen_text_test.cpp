@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "linux/cp437.h"
+#include "pc/code_page_437.h"
 #include "support/screen_text.h"
 
 namespace quil::test {
@@ -34,7 +34,7 @@ TEST(Cp437, GlyphsOfTheCodePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE("byte " + std::to_string(c.byte));
         std::string out;
-        host::appendCp437Glyph(out, c.byte);
+        pc::appendCp437Glyph(out, c.byte);
         EXPECT_EQ(out, c.utf8);
     }
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "linux/cp437.h"
+#include "pc/code_page_437.h"
 
 namespace quil::test {
 
@@ -52,7 +52,7 @@ std::string screenText(const sim::SimPc& pc, uint16_t segment, uint16_t offset, 
     std::string text;
     for (int row = 0; row < WindowRows; ++row) {
         for (int column = 0; column < WindowColumns; ++column)
-            host::appendCp437Glyph(text, uint8_t(cells[row * WindowColumns + column]));
+            pc::appendCp437Glyph(text, uint8_t(cells[row * WindowColumns + column]));
         text += '\n';
     }
     return text;

@@ -1,5 +1,6 @@
-// The simulated PC's DOS file services: lookup, error codes, handles, the
-// full disk, injected failures and the call counts.
+// The simulated PC's disk, where it goes beyond the DOS file contract
+// (tests/pc): names from the root, the full disk, injected failures, the
+// call counts, and files changed under open handles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,31 +45,18 @@ protected:
     }
 };
 
-TEST_F(DosFiles, OpenAnswersByNameAndPathAsDosDoes) {
+TEST_F(DosFiles, TheRootIsTheCurrentDirectory) {
     pc.putFile("QUIL.SET", "setup");
     pc.putFile("WORK/Sub/Prog.hex", "hex");
-    pc.makeDirectory("EMPTY");
     struct Case {
         const char* name;
         bool failed;
         uint16_t code;
     } cases[] = {
-        {"quil.set", false, 0},
-        {"Quil.Set", false, 0},
-        {"work\\sub\\PROG.HEX", false, 0},
         {"\\WORK/SUB\\prog.hex", false, 0},
-        {"C:WORK\\SUB\\PROG.HEX", false, 0},
-        {"WORK\\.\\SUB\\..\\SUB\\PROG.HEX", false, 0},
-        {"MISSING.HEX", true, DosErrorFileNotFound},
-        {"WORK\\MISSING.HEX", true, DosErrorFileNotFound},
-        {"", true, DosErrorFileNotFound},
-        {"NODIR\\PROG.HEX", true, DosErrorPathNotFound},
-        {"WORK\\NODIR\\PROG.HEX", true, DosErrorPathNotFound},
-        {"QUIL.SET\\X", true, DosErrorPathNotFound},  // a file is no directory
+        {"/QUIL.SET", false, 0},
         {"..\\QUIL.SET", true, DosErrorPathNotFound},
-        {"EMPTY", true, DosErrorAccessDenied},
-        {"work\\SUB", true, DosErrorAccessDenied},
-        {"\\", true, DosErrorAccessDenied},
+        {"WORK\\..\\..\\QUIL.SET", true, DosErrorPathNotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("open \"") + c.name + "\"");
@@ -80,135 +68,6 @@ TEST_F(DosFiles, OpenAnswersByNameAndPathAsDosDoes) {
             EXPECT_FALSE(pc.dosClose(answer.value).failed);
     }
     EXPECT_EQ(pc.openHandles(), 0u);
-}
-
-TEST_F(DosFiles, CreateAnswersByPathAndKind) {
-    pc.makeDirectory("DIR");
-    struct Case {
-        const char* name;
-        bool failed;
-        uint16_t code;
-    } cases[] = {
-        {"NEW.BIN", false, 0},
-        {"dir\\new.bin", false, 0},
-        {"NODIR\\NEW.BIN", true, DosErrorPathNotFound},
-        {"", true, DosErrorPathNotFound},
-        {"DIR", true, DosErrorAccessDenied},
-        {"\\", true, DosErrorAccessDenied},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("create \"") + c.name + "\"");
-        DosAnswer answer = pc.dosCreate(c.name, 0);
-        EXPECT_EQ(answer.failed, c.failed);
-        if (c.failed)
-            EXPECT_EQ(answer.value, c.code);
-        else
-            pc.dosClose(answer.value);
-    }
-    EXPECT_TRUE(pc.hasFile("NEW.BIN"));
-    EXPECT_TRUE(pc.hasFile("DIR/NEW.BIN"));
-    EXPECT_FALSE(pc.hasFile("DIR"));
-    EXPECT_TRUE(pc.hasDirectory("dir"));
-}
-
-TEST_F(DosFiles, CreateTruncatesAnExistingFileWhateverTheCaseOfItsName) {
-    pc.putFile("QUIL.BIN", "old contents");
-    uint16_t handle = createOk("quil.bin");
-    EXPECT_EQ(pc.file("QUIL.BIN").size(), 0u);
-    write(handle, "new");
-    pc.dosClose(handle);
-    EXPECT_EQ(pc.file("Quil.Bin"), bytesOf("new"));
-    EXPECT_EQ(pc.fileNames(), std::vector<std::string>{"QUIL.BIN"});
-}
-
-TEST_F(DosFiles, ReadsToTheEndThenZero) {
-    pc.putFile("DATA", "0123456789ABCDEFGHIJ");
-    uint16_t handle = openOk("DATA", DosAccessReadOnly);
-    EXPECT_EQ(readAll(handle), "0123456789ABCDEFGHIJ");
-    uint8_t byte;
-    EXPECT_EQ(pc.dosRead(handle, &byte, 1).value, 0u);
-}
-
-TEST_F(DosFiles, SeekThenReadAndWriteAtThePosition) {
-    pc.putFile("DATA", "0123456789");
-    uint16_t handle = openOk("DATA", DosAccessReadWrite);
-    DosAnswer seek = pc.dosSeek(handle, 4);
-    EXPECT_FALSE(seek.failed);
-    EXPECT_EQ(seek.value, 4u);
-    uint8_t buffer[3];
-    ASSERT_EQ(pc.dosRead(handle, buffer, 3).value, 3u);
-    EXPECT_EQ(std::string(buffer, buffer + 3), "456");
-    write(handle, "xy");  // overwrites 7 and 8
-    pc.dosSeek(handle, 12);  // beyond the end: allowed, the gap is filled on writing
-    write(handle, "Z");
-    pc.dosSeek(handle, 100);
-    EXPECT_EQ(pc.dosRead(handle, buffer, 3).value, 0u);
-    pc.dosClose(handle);
-    EXPECT_EQ(pc.file("DATA"), (std::vector<uint8_t>{'0', '1', '2', '3', '4', '5', '6', 'x', 'y', '9', 0, 0, 'Z'}));
-}
-
-TEST_F(DosFiles, WriteOfZeroBytesSetsTheLengthToThePosition) {
-    pc.putFile("DATA", "0123456789");
-    uint16_t handle = openOk("DATA", DosAccessReadWrite);
-    pc.dosSeek(handle, 4);
-    EXPECT_EQ(write(handle, ""), 0u);
-    EXPECT_EQ(pc.file("DATA"), bytesOf("0123"));
-}
-
-TEST_F(DosFiles, AccessModesGuardReadsAndWrites) {
-    pc.putFile("DATA", "abc");
-    uint16_t readOnly = openOk("DATA", DosAccessReadOnly);
-    uint8_t byte = 'x';
-    DosAnswer answer = pc.dosWrite(readOnly, &byte, 1);
-    EXPECT_TRUE(answer.failed);
-    EXPECT_EQ(answer.value, DosErrorAccessDenied);
-    EXPECT_EQ(pc.file("DATA"), bytesOf("abc"));
-
-    answer = pc.dosOpen("DATA", 7);
-    EXPECT_TRUE(answer.failed);
-    EXPECT_EQ(answer.value, DosErrorInvalidAccess);
-
-    pc.setReadOnly("DATA", true);
-    answer = pc.dosOpen("DATA", DosAccessReadWrite);
-    EXPECT_TRUE(answer.failed);
-    EXPECT_EQ(answer.value, DosErrorAccessDenied);
-    answer = pc.dosCreate("DATA", 0);
-    EXPECT_TRUE(answer.failed);
-    EXPECT_EQ(answer.value, DosErrorAccessDenied);
-}
-
-TEST_F(DosFiles, HandlesStartAtFiveAndRunOutAfterFifteen) {
-    pc.putFile("DATA", "abc");
-    std::vector<uint16_t> handles;
-    for (int i = 0; i < 15; ++i)
-        handles.push_back(openOk("DATA", DosAccessReadOnly));
-    EXPECT_EQ(handles.front(), 5u);
-    EXPECT_EQ(handles.back(), 19u);
-    DosAnswer answer = pc.dosOpen("DATA", DosAccessReadOnly);
-    EXPECT_TRUE(answer.failed);
-    EXPECT_EQ(answer.value, DosErrorNoHandles);
-    answer = pc.dosCreate("NEW", 0);
-    EXPECT_TRUE(answer.failed);
-    EXPECT_EQ(answer.value, DosErrorNoHandles);
-    EXPECT_FALSE(pc.hasFile("NEW"));  // a create that found no handle made nothing
-    pc.dosClose(8);
-    EXPECT_EQ(openOk("DATA", DosAccessReadOnly), 8u);  // the lowest free one again
-    EXPECT_EQ(pc.openHandles(), 15u);
-}
-
-TEST_F(DosFiles, InvalidHandlesAreErrorSix) {
-    pc.putFile("DATA", "abc");
-    uint16_t closed = openOk("DATA", DosAccessReadWrite);
-    pc.dosClose(closed);
-    uint8_t buffer[1] = {0};
-    for (uint16_t handle : {uint16_t(0), uint16_t(4), closed, uint16_t(20), uint16_t(0xFFFF)}) {
-        SCOPED_TRACE("handle " + std::to_string(handle));
-        for (DosAnswer answer : {pc.dosRead(handle, buffer, 1), pc.dosWrite(handle, buffer, 1),
-                                 pc.dosSeek(handle, 0), pc.dosClose(handle)}) {
-            EXPECT_TRUE(answer.failed);
-            EXPECT_EQ(answer.value, DosErrorInvalidHandle);
-        }
-    }
 }
 
 TEST_F(DosFiles, FullDiskGivesShortWritesWithoutError) {

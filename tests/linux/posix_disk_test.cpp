@@ -1,6 +1,7 @@
-// DOS file services over POSIX: error codes, access modes, create over an
-// existing name, seek and read, the handle table, and a full disk.
-#include "linux/dos_file_table.h"
+// The Linux host's disk, where it goes beyond the DOS file contract
+// (tests/pc): host permissions, the case a name keeps, names outside the
+// current directory, and a full disk in its three forms.
+#include "linux/posix_disk.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -17,15 +18,17 @@
 #include <fstream>
 #include <string>
 
+#include "pc/dos_files.h"
 #include "scratch_directory.h"
 
 namespace quil::host {
 namespace {
 
-class DosFileTableTest : public ::testing::Test {
+class PosixDiskTest : public ::testing::Test {
 protected:
     test::ScratchDirectory scratch;
-    DosFileTable files;
+    PosixDisk disk;
+    pc::DosFiles files{disk};
 
     std::string at(const std::string& name) const { return scratch / name; }
 
@@ -42,39 +45,9 @@ protected:
     DosAnswer write(uint16_t handle, const std::string& text) {
         return files.write(handle, reinterpret_cast<const uint8_t*>(text.data()), uint16_t(text.size()));
     }
-    std::string read(uint16_t handle, uint16_t count) {
-        std::string buffer(count, '\0');
-        DosAnswer answer = files.read(handle, reinterpret_cast<uint8_t*>(buffer.data()), count);
-        EXPECT_FALSE(answer.failed) << "error " << answer.value;
-        buffer.resize(answer.failed ? 0 : answer.value);
-        return buffer;
-    }
 };
 
-TEST_F(DosFileTableTest, OpenAnswersWithTheDosErrorOfEachProblem) {
-    scratch.putFile("prog.hex", "hex");
-    scratch.makeDirectory("Sub");
-    struct Case {
-        const char* name;
-        uint16_t code;
-    } cases[] = {
-        {"MISSING.HEX", DosErrorFileNotFound},
-        {"NODIR/PROG.HEX", DosErrorPathNotFound},
-        {"NODIR\\DEEPER\\PROG.HEX", DosErrorPathNotFound},
-        {"PROG.HEX/INSIDE", DosErrorPathNotFound},
-        {"SUB", DosErrorAccessDenied},
-        {"sub\\", DosErrorAccessDenied},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DosAnswer answer = files.open(at(c.name).c_str(), DosAccessReadOnly);
-        EXPECT_TRUE(answer.failed);
-        EXPECT_EQ(answer.value, c.code);
-    }
-    EXPECT_EQ(files.openHandles(), 0u);
-}
-
-TEST_F(DosFileTableTest, AFileWithoutPermissionIsAccessDenied) {
+TEST_F(PosixDiskTest, AFileWithoutPermissionIsAccessDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root, which ignores file permissions";
     scratch.putFile("locked.bin", "x");
     chmod(at("locked.bin").c_str(), 0);
@@ -83,37 +56,7 @@ TEST_F(DosFileTableTest, AFileWithoutPermissionIsAccessDenied) {
     EXPECT_EQ(answer.value, DosErrorAccessDenied);
 }
 
-TEST_F(DosFileTableTest, OpenFindsTheFileInAnyCaseAndReadsIt) {
-    scratch.putFile("Work/prog.hex", ":00000001FF\n");
-    uint16_t handle = openOk("WORK\\PROG.HEX");
-    EXPECT_EQ(handle, DosFileTable::FirstHandle);
-    EXPECT_EQ(read(handle, 100), ":00000001FF\n");
-    EXPECT_EQ(read(handle, 100), "");  // end of file
-}
-
-TEST_F(DosFileTableTest, AccessModesAreKept) {
-    scratch.putFile("data.bin", "abc");
-    DosAnswer invalid = files.open(at("DATA.BIN").c_str(), 3);
-    EXPECT_TRUE(invalid.failed);
-    EXPECT_EQ(invalid.value, DosErrorInvalidAccess);
-
-    uint16_t reading = openOk("DATA.BIN", DosAccessReadOnly | 0x40);  // sharing bits are ignored
-    DosAnswer refused = write(reading, "x");
-    EXPECT_TRUE(refused.failed);
-    EXPECT_EQ(refused.value, DosErrorAccessDenied);
-
-    uint16_t writing = openOk("DATA.BIN", 1);
-    uint8_t byte = 0;
-    DosAnswer noRead = files.read(writing, &byte, 1);
-    EXPECT_TRUE(noRead.failed);
-    EXPECT_EQ(noRead.value, DosErrorAccessDenied);
-
-    uint16_t both = openOk("DATA.BIN", DosAccessReadWrite);
-    EXPECT_FALSE(write(both, "X").failed);
-    EXPECT_EQ(scratch.file("data.bin"), "Xbc");
-}
-
-TEST_F(DosFileTableTest, CreateReusesAnExistingNameInAnotherCase) {
+TEST_F(PosixDiskTest, CreateReusesAnExistingNameInAnotherCase) {
     scratch.putFile("quil.bin", "old contents");
     uint16_t handle = createOk("QUIL.BIN");
     EXPECT_EQ(write(handle, "new").value, 3);
@@ -122,7 +65,19 @@ TEST_F(DosFileTableTest, CreateReusesAnExistingNameInAnotherCase) {
     EXPECT_EQ(scratch.file("quil.bin"), "new");
 }
 
-TEST_F(DosFileTableTest, CreateMakesANewFileWithNormalPermissions) {
+TEST_F(PosixDiskTest, RelativeNamesAreFoundInsideTheBaseDirectory) {
+    scratch.putFile("Work/prog.hex", "hex");
+    PosixDisk based(scratch.path() + "/Work");
+    pc::DosFiles inside(based);
+    DosAnswer opened = inside.open("PROG.HEX", DosAccessReadOnly);
+    EXPECT_FALSE(opened.failed) << "error " << opened.value;
+    EXPECT_FALSE(inside.open("..\\WORK\\PROG.HEX", DosAccessReadOnly).failed);
+    std::string absolute = scratch / "WORK/PROG.HEX";
+    EXPECT_FALSE(inside.open(absolute.c_str(), DosAccessReadOnly).failed);
+    EXPECT_EQ(inside.open("..\\PROG.HEX", DosAccessReadOnly).value, DosErrorFileNotFound);
+}
+
+TEST_F(PosixDiskTest, CreateMakesANewFileWithNormalPermissions) {
     mode_t previous = umask(022);
     uint16_t handle = createOk("QUIL.SET");
     umask(previous);
@@ -132,82 +87,7 @@ TEST_F(DosFileTableTest, CreateMakesANewFileWithNormalPermissions) {
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
-TEST_F(DosFileTableTest, CreateRefusesDirectoriesAndMissingPaths) {
-    scratch.makeDirectory("Sub");
-    struct Case {
-        const char* name;
-        uint16_t code;
-    } cases[] = {
-        {"SUB", DosErrorAccessDenied},
-        {"sub", DosErrorAccessDenied},
-        {"NODIR\\NEW.BIN", DosErrorPathNotFound},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DosAnswer answer = files.create(at(c.name).c_str(), 0);
-        EXPECT_TRUE(answer.failed);
-        EXPECT_EQ(answer.value, c.code);
-    }
-}
-
-TEST_F(DosFileTableTest, SeekMovesTheReadPositionFromTheStart) {
-    std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += char(i);
-    scratch.putFile("image.bin", bytes);
-    uint16_t handle = openOk("IMAGE.BIN");
-    EXPECT_EQ(read(handle, 3), bytes.substr(0, 3));
-    DosAnswer moved = files.seek(handle, 100);
-    EXPECT_FALSE(moved.failed);
-    EXPECT_EQ(moved.value, 100);
-    EXPECT_EQ(read(handle, 10), bytes.substr(100, 10));
-    EXPECT_FALSE(files.seek(handle, 1000).failed);  // past the end, as DOS allows
-    EXPECT_EQ(read(handle, 10), "");
-}
-
-TEST_F(DosFileTableTest, SeekAnswersTheLowWordOfThePosition) {
-    uint16_t handle = createOk("BIG.BIN");
-    DosAnswer moved = files.seek(handle, 0x12345);
-    EXPECT_FALSE(moved.failed);
-    EXPECT_EQ(moved.value, 0x2345);
-}
-
-TEST_F(DosFileTableTest, AWriteOfNothingCutsTheFileAtThePosition) {
-    scratch.putFile("cut.bin", "0123456789");
-    uint16_t handle = openOk("CUT.BIN", DosAccessReadWrite);
-    files.seek(handle, 4);
-    DosAnswer answer = write(handle, "");
-    EXPECT_FALSE(answer.failed);
-    EXPECT_EQ(answer.value, 0);
-    files.close(handle);
-    EXPECT_EQ(scratch.file("cut.bin"), "0123");
-}
-
-TEST_F(DosFileTableTest, HandlesRunFromFiveToNineteen) {
-    scratch.putFile("one.bin", "1");
-    for (uint16_t expected = DosFileTable::FirstHandle; expected < DosFileTable::HandleLimit; ++expected)
-        EXPECT_EQ(openOk("ONE.BIN"), expected);
-    DosAnswer full = files.open(at("ONE.BIN").c_str(), DosAccessReadOnly);
-    EXPECT_TRUE(full.failed);
-    EXPECT_EQ(full.value, DosErrorNoHandles);
-    EXPECT_FALSE(files.close(7).failed);
-    EXPECT_EQ(openOk("ONE.BIN"), 7);  // the lowest free handle comes first
-}
-
-TEST_F(DosFileTableTest, AHandleThatIsNotOpenIsInvalid) {
-    uint8_t byte = 0;
-    for (uint16_t handle : {0, 1, 4, 5, 19, 20, 0xFFFF}) {
-        SCOPED_TRACE(handle);
-        EXPECT_EQ(files.read(handle, &byte, 1).value, DosErrorInvalidHandle);
-        EXPECT_EQ(files.write(handle, &byte, 1).value, DosErrorInvalidHandle);
-        EXPECT_EQ(files.seek(handle, 0).value, DosErrorInvalidHandle);
-        EXPECT_EQ(files.close(handle).value, DosErrorInvalidHandle);
-    }
-    uint16_t handle = createOk("ONCE.BIN");
-    EXPECT_FALSE(files.close(handle).failed);
-    EXPECT_TRUE(files.close(handle).failed);
-}
-
-TEST_F(DosFileTableTest, ENOSPCIsAShortWriteWithoutAnError) {
+TEST_F(PosixDiskTest, ENOSPCIsAShortWriteWithoutAnError) {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not available here";
     DosAnswer opened = files.open("/dev/full", DosAccessReadWrite);
     ASSERT_FALSE(opened.failed) << "error " << opened.value;
@@ -237,7 +117,8 @@ bool mountSmallTmpfs(const std::string& directory) {
 
 int fillDisk(const std::string& directory) {
     if (!mountSmallTmpfs(directory)) return CannotMount;
-    DosFileTable table;
+    PosixDisk disk;
+    pc::DosFiles table{disk};
     std::string name = directory + "/FULL.BIN";
     DosAnswer created = table.create(name.c_str(), 0);
     if (created.failed) return 2;
@@ -257,7 +138,7 @@ int fillDisk(const std::string& directory) {
     return shortSeen ? 0 : 5;
 }
 
-TEST_F(DosFileTableTest, AFullDiskIsAShortWriteWithoutAnError) {
+TEST_F(PosixDiskTest, AFullDiskIsAShortWriteWithoutAnError) {
     scratch.makeDirectory("disk");
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -271,14 +152,15 @@ TEST_F(DosFileTableTest, AFullDiskIsAShortWriteWithoutAnError) {
                                          "5 never short, 6 counts differ from the length";
 }
 
-TEST_F(DosFileTableTest, AFileSizeLimitIsAShortWriteToo) {
+TEST_F(PosixDiskTest, AFileSizeLimitIsAShortWriteToo) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{10000, 10000};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(CannotMount);
-        DosFileTable table;
+        PosixDisk disk;
+        pc::DosFiles table{disk};
         DosAnswer created = table.create((scratch / "LIMIT.BIN").c_str(), 0);
         if (created.failed) _exit(2);
         std::string block(8192, 'x');
