@@ -1,4 +1,4 @@
-// The Linux host's DOS file layer over a scratch directory, against a model
+// The PC's DOS file services over the Linux host's disk, in a scratch directory, against a model
 // of DOS: a sequence of open, create, read, write, seek and close calls on
 // a few names (in mixed case, with both separators, a drive, a directory, a
 // missing directory, a file used as a directory, the empty name) and on any
@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "linux/dos_file_table.h"
+#include "linux/posix_disk.h"
+#include "pc/dos_files.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ public:
     DosAnswer create(const DosName& name) {
         int h = freeHandle();
         if (h < 0) return {true, 4};
+        if (name.name[0] == '\0') return {true, 3};  // creating nothing: no such path
         if (!name.key) return {true, name.lookupError};
         files[name.key].clear();
         handles[size_t(h)] = ModelHandle{name.key, 2};
@@ -184,7 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     DosModel model;
     {
-        quil::host::DosFileTable table;
+        quil::host::PosixDisk disk;
+        quil::pc::DosFiles table{disk};
         while (in.remaining_bytes() > 0) {
             uint8_t call = in.ConsumeIntegralInRange<uint8_t>(0, 5);
             const DosName& name = in.PickValueInArray(Names);
