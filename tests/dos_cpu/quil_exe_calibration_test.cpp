@@ -22,8 +22,8 @@ struct Measurement {
 // first handshake delay shows the delayCount.
 Measurement calibrateAt(uint32_t countsPer7000Instructions) {
     CpuPc pc;
-    pc.files().putFile("QUIL.SET", test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto)));
-    pc.files().putFile("PROG.BIN", std::vector<uint8_t>(16, 0));
+    pc.disk().putFile("QUIL.SET", test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto)));
+    pc.disk().putFile("PROG.BIN", std::vector<uint8_t>(16, 0));
     pc.setCommandWords({"PROG.BIN"});
     pc.setTimerRate(countsPer7000Instructions);
     pc.recordLoopRuns(true);

@@ -69,7 +69,7 @@ TEST_P(QuilExeDownload, ReachesTheUnitsAsQuilSimDoes) {
         {"QUIL.SET", test::setupFileWith(setup)}, {input, intel ? intelHex(image, 32) : image}};
 
     CpuPc pc;
-    for (const auto& [name, bytes] : files) pc.files().putFile(name, bytes);
+    for (const auto& [name, bytes] : files) pc.disk().putFile(name, bytes);
     pc.setCommandWords({input});
     sim::EmulatorModel model(unitsFor(setup, build));
     pc.attachDevice(0x378, &model);
@@ -102,7 +102,7 @@ TEST_P(QuilExeDownload, ReachesTheUnitsAsQuilSimDoes) {
     ASSERT_EQ(sim.chips.size(), units);
     for (uint8_t chip = 0; chip < units; ++chip)
         EXPECT_TRUE(sim.chips[chip] == model.targetImage(chip)) << "chip " << int(chip);
-    EXPECT_TRUE(sim.files.at("QUIL.BIN") == pc.files().file("QUIL.BIN"));
+    EXPECT_TRUE(sim.files.at("QUIL.BIN") == pc.disk().file("QUIL.BIN"));
 }
 
 std::string paramName(const ::testing::TestParamInfo<DownloadParam>& info) {

@@ -56,12 +56,12 @@ TEST_P(QuilExeLoadFigure, LoadsAsQuilSimAndCountsInstructionsPerByte) {
         {format.file, input}};
 
     CpuPc pc;
-    for (const auto& [name, content] : files) pc.files().putFile(name, content);
+    for (const auto& [name, content] : files) pc.disk().putFile(name, content);
     pc.setCommandWords({format.file});
     const RunResult result = pc.run(exe);
     ASSERT_EQ(result.failure, "");
     EXPECT_EQ(result.status, std::optional<uint8_t>(0)) << pc.console();
-    EXPECT_TRUE(pc.files().file("QUIL.BIN") == bytes);
+    EXPECT_TRUE(pc.disk().file("QUIL.BIN") == bytes);
     EXPECT_EQ(pc.ports().lptWrites + pc.ports().timerAccesses, 0u) << "PortSetting Off touches no port";
 
     const QuilSimRun sim = runQuilSim(files, {format.file});

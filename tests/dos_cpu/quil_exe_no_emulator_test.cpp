@@ -36,8 +36,8 @@ TEST_P(QuilExeNoEmulator, FailsWithTheMessageAndStatus1) {
     const std::vector<uint8_t> image(8192, 0x5A);
 
     CpuPc pc;
-    pc.files().putFile("QUIL.SET", setupFile);
-    pc.files().putFile("PROG.BIN", image);
+    pc.disk().putFile("QUIL.SET", setupFile);
+    pc.disk().putFile("PROG.BIN", image);
     pc.setLptBase(0, situation.lpt1);
     pc.setCommandWords({"PROG.BIN"});
     pc.recordLoopRuns(true);
@@ -54,7 +54,7 @@ TEST_P(QuilExeNoEmulator, FailsWithTheMessageAndStatus1) {
     EXPECT_NE(pc.console().find("ERROR!!!  \aQuillon must be:\r\n\t  - connected to a parallel port\r\n"
                                 "\t  - powered by the target system\r\n"),
               std::string::npos);
-    EXPECT_EQ(pc.files().file("QUIL.BIN"), reference.file("QUIL.BIN"));
+    EXPECT_EQ(pc.disk().file("QUIL.BIN"), reference.file("QUIL.BIN"));
 
     EXPECT_EQ(pc.ports().lptWrites, situation.writes);
     EXPECT_EQ(pc.ports().lptReads, situation.reads);
