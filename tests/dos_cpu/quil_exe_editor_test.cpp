@@ -42,8 +42,8 @@ TEST(QuilExeEditor, DownloadCommandDrawsAndSendsAsTheSimulatedPc) {
     const std::string typed = std::string("\0\x50\0\x50", 4) + "D";
 
     CpuPc pc;
-    pc.files().putFile("QUIL.SET", test::setupFileWith(setup));
-    pc.files().putFile("QUIL.BIN", image);
+    pc.disk().putFile("QUIL.SET", test::setupFileWith(setup));
+    pc.disk().putFile("QUIL.BIN", image);
     pc.setCommandWords({"EDIT"});
     pc.pushKeys(typed);
     sim::EmulatorModel model(unitsFor(setup, QuilExeBuilds[0]));
