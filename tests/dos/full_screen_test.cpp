@@ -131,19 +131,17 @@ std::vector<ScreenCase> colourCases() {
     };
 }
 
-TEST(DosFullScreen, MenuAndEditorShowTheSimulatedPcsCellsAndTheDosScreenComesBack) {
-    std::string why;
-    if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
-    CellReader reader;
-    // The DOS screen before and after a menu left with Esc, on the screen
-    // (standard output not redirected).
-    const std::vector<std::string> givenBack = {"CD \\BACK", "CLS", "ECHO Before QUIL", "C:\\QUIL.EXE <KEYS.KEY",
-                                                "C:\\SNAP.COM"};
-    const std::vector<Screenshot> extra =
-        compareScreens("svga_s3", colourCases(), reader, givenBack, {{"BACK/KEYS.KEY", Esc}});
-    ASSERT_EQ(extra.size(), 1u);
+// The DOS screen before and after a menu left with Esc, with standard
+// output on the screen: a batch that shows a line, runs QUIL and takes a
+// snapshot, and the files it needs.
+const std::vector<std::string> GivenBackBatch = {"CD \\BACK", "CLS", "ECHO Before QUIL", "C:\\QUIL.EXE <KEYS.KEY",
+                                                 "C:\\SNAP.COM"};
+const std::vector<File> GivenBackFiles = {{"BACK/KEYS.KEY", Esc}};
 
-    // What DOS shows: the echoed line, then QUIL's line output, in 07h.
+// What DOS shows then: the echoed line and QUIL's line output as DOS
+// writes them to the screen, all in 07h; the menu has left no trace.
+void expectDosScreenGivenBack(const CellReader& reader, const std::vector<Screenshot>& extra) {
+    ASSERT_EQ(extra.size(), 1u) << "no snapshot after QUIL left";
     sim::SimPc pc;
     pc.pushKey(0x1B);
     runProgram(pc, "");
@@ -164,21 +162,24 @@ TEST(DosFullScreen, MenuAndEditorShowTheSimulatedPcsCellsAndTheDosScreenComesBac
                                                                                   << reader.text(extra[0]);
 }
 
+TEST(DosFullScreen, MenuAndEditorShowTheSimulatedPcsCellsAndTheDosScreenComesBack) {
+    std::string why;
+    if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
+    CellReader reader;
+    expectDosScreenGivenBack(reader, compareScreens("svga_s3", colourCases(), reader, GivenBackBatch, GivenBackFiles));
+}
+
 TEST(DosFullScreen, MonochromeAdapterShowsTheMonoVariant) {
     std::string why;
     if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
     const std::string editSetup = bytes(setupFileWith(makeSetup(Rom27128, Split2x1, FileIntel)));
     CellReader reader;
-    compareScreens("hercules",
-                   {
-                       {"the mono menu", {}, "", "", Esc},
-                       {"the mono editor after Hex Entry",
-                        {{"QUIL.SET", editSetup}, {"QUIL.BIN", imageOf(32768)}},
-                        "EDIT",
-                        "h0F",
-                        "\r" + Esc},
-                   },
-                   reader);
+    const std::vector<ScreenCase> cases = {
+        {"the mono menu", {}, "", "", Esc},
+        {"the mono editor after Hex Entry", {{"QUIL.SET", editSetup}, {"QUIL.BIN", imageOf(32768)}}, "EDIT", "h0F",
+         "\r" + Esc},
+    };
+    expectDosScreenGivenBack(reader, compareScreens("hercules", cases, reader, GivenBackBatch, GivenBackFiles));
 }
 
 }  // namespace

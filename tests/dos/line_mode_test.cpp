@@ -90,11 +90,8 @@ Outcome runOnSim(const LineCase& c) {
     return outcome;
 }
 
-std::string runDirectory(size_t index) {
-    char name[8];
-    std::snprintf(name, sizeof name, "T%02zu", index);
-    return name;
-}
+// C:\T00, C:\T01, ... (8.3 names).
+std::string runDirectory(size_t index) { return (index < 10 ? "T0" : "T") + std::to_string(index); }
 
 // Everything on C: before DOSBox starts; the batch runs the cases in turn.
 std::vector<std::string> prepareDosRuns(const DosboxRun& dosbox, const std::vector<LineCase>& cases) {
@@ -220,7 +217,7 @@ std::vector<LineCase> lineCases() {
         {"editor: copy a marked block",
          {{"QUIL.SET", setupFile(Rom2764, Split1x1, FileIntel, 0x8000)}, {"QUIL.BIN", pattern(8192)}}, "edit",
          "Closing cache file", Reference::Sim,
-         "o8020\rc\x00\x4D\x00\x4D\x00\x4Dco8100\r\r\x1B"s},
+         "o8020\rc\x00\x4D\x00\x4D\x00\x4D" "co8100\r\r\x1B"s},
         {"editor: no cache file yet", {{"QUIL.SET", setupFile(Rom2764, Split1x1, FileBinary, 0, CacheNewFF)}}, "EDIT",
          "Opening cache file", Reference::Sim, "ta\x1B\x1B"},
         {"editor: an accepted setup command saves and reopens",
