@@ -17,7 +17,8 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The DOS program and its builds for the other 27010 wirings.
 if(TARGET quil_dos)
   foreach(dos_program QUIL QUIL8 QUIL4 QUIL0 QUIL0X4)
-    install(FILES ${CMAKE_BINARY_DIR}/dos/${dos_program}.EXE DESTINATION ${CMAKE_INSTALL_DATADIR}/quil/dos)
+    # OPTIONAL: a build of quil and quil-sim alone (tools/demo) leaves them out.
+    install(FILES ${CMAKE_BINARY_DIR}/dos/${dos_program}.EXE DESTINATION ${CMAKE_INSTALL_DATADIR}/quil/dos OPTIONAL)
   endforeach()
 endif()
 
