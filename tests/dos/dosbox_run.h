@@ -56,7 +56,7 @@ private:
 
 // The batch lines that write the ERRORLEVEL of the program just run to
 // FILE in the current directory as its decimal value ("0" to "255" and
-// CR LF). They call C:\STATUS.BAT, which statusLadder() makes.
+// CR LF). They call C:\STATUS.BAT, which putStatusLadder() puts on C:.
 std::vector<std::string> captureStatus(const std::string& file);
 void putStatusLadder(const DosboxRun& dosbox);
 // The value such a file holds, or -1.

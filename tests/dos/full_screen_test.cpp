@@ -25,8 +25,6 @@ struct ScreenCase {
     std::string keysAfter;   // keys that then leave QUIL
 };
 
-std::string bytes(const std::vector<uint8_t>& data) { return std::string(data.begin(), data.end()); }
-
 std::string runDirectory(size_t index) { return "S" + std::to_string(index); }
 
 // The simulated PC's screen once the keys before the snapshot are used up

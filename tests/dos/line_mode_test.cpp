@@ -8,9 +8,6 @@
 // compared with the simulated PC instead, given the same keys and ports.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "dos/child_process.h"
@@ -39,8 +36,6 @@ struct Outcome {
     int status = -1;
     std::optional<std::string> setupFile, cacheFile;
 };
-
-std::string bytes(const std::vector<uint8_t>& data) { return std::string(data.begin(), data.end()); }
 
 std::string setupFile(uint8_t romType, uint8_t split, uint8_t fileType, uint32_t offset = 0,
                       uint8_t cacheMode = CacheUpdate, uint8_t port = PortOff) {
@@ -110,10 +105,9 @@ std::vector<std::string> prepareDosRuns(const DosboxRun& dosbox, const std::vect
 }
 
 Outcome dosOutcome(const DosboxRun& dosbox, size_t index) {
-    const std::string directory = dosbox.onDrive(runDirectory(index));
-    Outcome outcome = outcomeIn(directory, dosbox.file(runDirectory(index) + "/OUT.TXT"),
-                                readStatus(dosbox.file(runDirectory(index) + "/RC.TXT")));
-    return outcome;
+    const std::string directory = runDirectory(index);
+    return outcomeIn(dosbox.onDrive(directory), dosbox.file(directory + "/OUT.TXT"),
+                     readStatus(dosbox.file(directory + "/RC.TXT")));
 }
 
 std::string shown(const std::optional<std::string>& file) {
@@ -125,7 +119,7 @@ void expectSame(const Outcome& reference, const Outcome& dos) {
     EXPECT_EQ(dos.output, reference.output);
     EXPECT_EQ(dos.setupFile, reference.setupFile)
         << "QUIL.SET: DOS " << shown(dos.setupFile) << ", reference " << shown(reference.setupFile);
-    EXPECT_EQ(dos.cacheFile == reference.cacheFile, true)
+    EXPECT_TRUE(dos.cacheFile == reference.cacheFile)
         << "QUIL.BIN: DOS " << shown(dos.cacheFile) << ", reference " << shown(reference.cacheFile);
 }
 

@@ -16,6 +16,9 @@ struct File {
     std::string bytes;
 };
 
+// A file's bytes as the test support makes them.
+inline std::string bytes(const std::vector<uint8_t>& data) { return std::string(data.begin(), data.end()); }
+
 void putFiles(const std::string& directory, const std::vector<File>& files);
 void putFiles(sim::SimPc& pc, const std::vector<File>& files);
 
