@@ -6,7 +6,7 @@
 #   bash bench/dos_load_bench.sh [BUILD_DIR] [RUNS] [CYCLES]
 #
 # BUILD_DIR holds dos/QUIL.EXE and tests/dos/programs/TICKS.COM (default:
-# build). RUNS is the number of timed runs of each file (default: 3);
+# build). RUNS is the number of timed runs of each file (default: 10);
 # CYCLES the fixed DOSBox speed in instructions per emulated millisecond
 # (default: 20000).
 #
@@ -20,20 +20,22 @@
 #     FileType Binary, so `QUIL FILE 0` or `QUIL FILE 3` loads FILE into the
 #     existing QUIL.BIN and ends without downloading,
 #   - runs in one DOSBox start (headless, cycles=fixed CYCLES): one warm-up
-#     run that makes QUIL.BIN, then RUNS times each of the empty Intel file,
-#     the Intel image, the empty binary and the binary image, each run
-#     between two calls of TICKS.COM, which prints the BIOS tick count
-#     (18.2065 ticks per emulated second),
+#     run that makes QUIL.BIN, then RUNS runs in a row of each of the empty
+#     Intel file, the Intel image, the empty binary and the binary image,
+#     each row between two calls of TICKS.COM, which prints the BIOS tick
+#     count (18.2065 ticks per emulated second),
 #   - checks that QUIL.BIN equals the image after the last run,
 # and prints for each file the mean emulated time of a run, and for each
 # image its time minus the empty run's as milliseconds, instructions
 # (milliseconds x CYCLES) per input byte and per image byte. Emulated time
 # does not depend on the host's speed; the tick count's resolution is
-# 55 ms, so more runs give a steadier mean.
+# 55 ms, so a row of RUNS runs measures a run to 55 / RUNS ms. DOSBox's
+# DOS file calls take no emulated time: the figure is the program's own
+# work, without the disk.
 set -euo pipefail
 
 build_dir=${1:-build}
-runs=${2:-3}
+runs=${2:-10}
 cycles=${3:-20000}
 exe=$(realpath "$build_dir/dos/QUIL.EXE")
 ticks=$(realpath "$build_dir/tests/dos/programs/TICKS.COM")
@@ -68,14 +70,14 @@ files=(EMPTY.HEX:0 IMAGE.HEX:0 EMPTY.BIN:3 IMAGE.BIN:3)
 {
   printf '@ECHO OFF\r\n'
   printf 'C:\\QUIL.EXE EMPTY.BIN 3 >NUL\r\n'
-  for ((run = 0; run < runs; ++run)); do
-    for entry in "${files[@]}"; do
-      file=${entry%:*}; setup=${entry#*:}
-      name=${file%.*}${file#*.}
-      printf 'C:\\TICKS.COM >>%s.T\r\n' "${name:0:8}"
+  for entry in "${files[@]}"; do
+    file=${entry%:*}; setup=${entry#*:}
+    name=${file%.*}${file#*.}
+    printf 'C:\\TICKS.COM >>%s.T\r\n' "${name:0:8}"
+    for ((run = 0; run < runs; ++run)); do
       printf 'C:\\QUIL.EXE %s %s >NUL\r\n' "$file" "$setup"
-      printf 'C:\\TICKS.COM >>%s.T\r\n' "${name:0:8}"
     done
+    printf 'C:\\TICKS.COM >>%s.T\r\n' "${name:0:8}"
   done
 } > RUN.BAT
 cat > ../dosbox.conf <<CONF
@@ -101,14 +103,14 @@ HOME="$scratch/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   timeout 1200 dosbox -conf ../dosbox.conf -noconsole >/dev/null 2>&1
 cmp -s QUIL.BIN IMAGE.BIN || { echo "QUIL.BIN does not hold the image after the runs" >&2; exit 1; }
 
-python3 - "$cycles" <<'PY'
+python3 - "$cycles" "$runs" <<'PY'
 import os, sys
 cycles = int(sys.argv[1])
 tick_ms = 1000 / 18.2065
+runs = int(sys.argv[2])
 def mean_ms(name):
-    values = [int(line, 16) for line in open(name + ".T").read().split()]
-    spans = [values[i + 1] - values[i] for i in range(0, len(values), 2)]
-    return sum(spans) / len(spans) * tick_ms, len(spans)
+    first, last = (int(line, 16) for line in open(name + ".T").read().split())
+    return (last - first) / runs * tick_ms, runs
 print(f"QUIL.EXE in DOSBox, cycles=fixed {cycles}: 512 KB image, PortSetting Off, CacheMode Update")
 for empty, image, file in (("EMPTYHEX", "IMAGEHEX", "IMAGE.HEX"), ("EMPTYBIN", "IMAGEBIN", "IMAGE.BIN")):
     empty_ms, n = mean_ms(empty)
