@@ -9,7 +9,6 @@ namespace quil::test {
 namespace {
 
 constexpr int Columns = 80;
-constexpr int Rows = 25;
 constexpr int FirstSwatch = 512;  // GLYPHS.COM: 256 glyphs in 07h, 256 in 70h, then the swatches
 
 uint32_t cellPixel(const Screenshot& shot, int cellWidth, int cellHeight, int cell, int x, int y) {
@@ -26,14 +25,15 @@ std::string describe(TextCell cell) {
 
 }  // namespace
 
-bool CellReader::learn(const Screenshot& shot, std::string& why) {
-    if (shot.width % Columns != 0 || shot.height % Rows != 0 || shot.width == 0) {
+bool CellReader::learn(const Screenshot& shot, std::string& why, int rows) {
+    if (rows <= 0 || shot.width % Columns != 0 || shot.height % rows != 0 || shot.width == 0) {
         why = "a screenshot of " + std::to_string(shot.width) + " x " + std::to_string(shot.height) +
-              " pixels is no 80 x 25 text screen";
+              " pixels is no 80 x " + std::to_string(rows) + " text screen";
         return false;
     }
+    rows_ = rows;
     cellWidth_ = shot.width / Columns;
-    cellHeight_ = shot.height / Rows;
+    cellHeight_ = shot.height / rows;
     const uint32_t background = cellPixel(shot, cellWidth_, cellHeight_, 0x20, 0, 0);
     masks_.assign(256, std::vector<bool>(size_t(cellWidth_) * cellHeight_));
     for (int character = 0; character < 256; ++character)
@@ -93,12 +93,12 @@ std::optional<TextCell> CellReader::read(const Screenshot& shot, int column, int
 
 std::string CellReader::differences(const Screenshot& shot, const std::vector<TextCell>& expected, size_t limit,
                                     const std::vector<int>& skip) const {
-    if (shot.width != cellWidth_ * Columns || shot.height != cellHeight_ * Rows)
+    if (shot.width != cellWidth_ * Columns || shot.height != cellHeight_ * rows_)
         return "the screenshot is " + std::to_string(shot.width) + " x " + std::to_string(shot.height) +
                " pixels, not the size of the glyph screen\n";
     std::string report;
     size_t count = 0;
-    for (int cell = 0; cell < Columns * Rows && cell < int(expected.size()); ++cell) {
+    for (int cell = 0; cell < Columns * rows_ && cell < int(expected.size()); ++cell) {
         bool skipped = false;
         for (int s : skip) skipped = skipped || s == cell;
         const int column = cell % Columns, row = cell / Columns;
@@ -116,7 +116,7 @@ std::string CellReader::differences(const Screenshot& shot, const std::vector<Te
 
 std::string CellReader::text(const Screenshot& shot) const {
     std::string lines;
-    for (int row = 0; row < Rows; ++row) {
+    for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < Columns; ++column) {
             std::optional<TextCell> seen = read(shot, column, row);
             if (seen)

@@ -3,9 +3,10 @@
 // attributes. The reader learns the adapter's look from a screenshot of
 // GLYPHS.COM's screen (every glyph in attributes 07h and 70h, and the left
 // half block in every attribute 00h to 7Fh): the cell size (window width /
-// 80, height / 25), each glyph's pixel mask, and each attribute's
-// foreground and background colours and any rows it adds to every glyph
-// (the underline of the monochrome adapter). Nothing of a font is stored.
+// 80, height / the screen's rows), each glyph's pixel mask, and each
+// attribute's foreground and background colours and any rows it adds to
+// every glyph (the underline of the monochrome adapter). Nothing of a font
+// is stored.
 #include <stdint.h>
 
 #include <optional>
@@ -25,8 +26,9 @@ struct TextCell {
 class CellReader {
 public:
     // False, with `why` set, when the screenshot does not show the glyph
-    // screen (wrong size, or glyphs that are not told apart).
-    bool learn(const Screenshot& glyphScreen, std::string& why);
+    // screen (wrong size, or glyphs that are not told apart). `rows` is the
+    // number of text rows the screen had (25, or 50 with the 8 x 8 font).
+    bool learn(const Screenshot& glyphScreen, std::string& why, int rows = 25);
 
     int cellWidth() const { return cellWidth_; }
     int cellHeight() const { return cellHeight_; }
@@ -41,12 +43,13 @@ public:
     // glyph in no attribute looks like it.
     std::optional<TextCell> read(const Screenshot& shot, int column, int row) const;
 
-    // Every difference between the 80 x 25 cells of `shot` and `expected`
-    // (row-major), one line each, at most `limit` of them; "" when none.
+    // Every difference between the 80-column cells of `shot` and `expected`
+    // (row-major, as many rows as learnt), one line each, at most `limit`
+    // of them; "" when none.
     // `skip` lists cells (row * 80 + column) left out of the comparison.
     std::string differences(const Screenshot& shot, const std::vector<TextCell>& expected, size_t limit = 12,
                             const std::vector<int>& skip = {}) const;
-    // The screen as read, as 25 UTF-8 lines of code page 437 glyphs ("?"
+    // The screen as read, one UTF-8 line a row of code page 437 glyphs ("?"
     // where nothing matched), for failure messages.
     std::string text(const Screenshot& shot) const;
 
@@ -61,12 +64,12 @@ private:
         return masks_[character][size_t(y) * cellWidth_ + x];
     }
 
-    int cellWidth_ = 0, cellHeight_ = 0;
+    int rows_ = 25, cellWidth_ = 0, cellHeight_ = 0;
     std::vector<std::vector<bool>> masks_;  // 256 glyphs
     std::vector<Look> looks_;               // attributes 00h to 7Fh
 };
 
-// The 2000 cells of the text window of the simulated PC's video memory.
+// Cells of the simulated PC's video memory as text cells.
 std::vector<TextCell> textCells(const std::vector<uint16_t>& cells);
 
 }  // namespace quil::test

@@ -3,7 +3,8 @@
 // keys come from a redirected standard input, with the snapshot key of
 // KEYPAUSE where the screen is compared and the keys that leave QUIL after
 // it. The screenshot is read with the glyphs DOSBox drew for GLYPHS.COM in
-// the same start. Then the DOS screen as QUIL gives it back after Esc.
+// the same start. Then the DOS screen as QUIL gives it back after Esc, and
+// the window centred on an 80 x 50 screen.
 #include <gtest/gtest.h>
 
 #include "dos/cell_reader.h"
@@ -27,38 +28,57 @@ struct ScreenCase {
 
 std::string runDirectory(size_t index) { return "S" + std::to_string(index); }
 
-// The simulated PC's screen once the keys before the snapshot are used up
-// (the run then ends for want of keys), and QUIL.BIN after all the keys.
+// One DOSBox start: the machine, the text rows of its screen (50 after
+// LINES50.COM), batch lines before the glyph screen, and batch lines (with
+// their files) after the cases, which may take more snapshots.
+struct ScreenStart {
+    std::string machine = "svga_s3";
+    int rows = 25;
+    std::vector<std::string> before = {};
+    std::vector<std::string> after = {};
+    std::vector<File> afterFiles = {};
+};
+
+// The simulated PC's whole text screen once the keys before the snapshot
+// are used up (the run then ends for want of keys), and QUIL.BIN after all
+// the keys.
 struct SimScreen {
     std::vector<TextCell> cells;
     std::optional<std::string> cacheAfter;
 };
 
-SimScreen simScreen(const ScreenCase& c, bool mono) {
+SimScreen simScreen(const ScreenCase& c, const ScreenStart& start) {
+    const bool mono = start.machine == "hercules";
+    const uint16_t segment = mono ? 0xB000 : 0xB800;
     SimScreen result;
-    {
-        sim::SimPc pc;
+    auto run = [&](const std::string& keys, sim::SimPc& pc) {
         if (mono) pc.setVideoModeDirect(7);
+        pc.setLastRow(uint8_t(start.rows - 1));
         putFiles(pc, c.files);
         pc.setKeyWaitLimit(1000);
-        pushKeyBytes(pc, c.keysBefore);
+        pushKeyBytes(pc, keys);
         runProgram(pc, c.words.empty() ? "" : " " + c.words);
-        result.cells = textCells(pc.windowCells(mono ? 0xB000 : 0xB800, 0, 80));
+    };
+    {
+        sim::SimPc pc;
+        run(c.keysBefore, pc);
+        for (int top = 0; top < start.rows; top += 25) {
+            std::vector<TextCell> part = textCells(pc.windowCells(segment, uint16_t(top * 160), 80));
+            result.cells.insert(result.cells.end(), part.begin(), part.end());
+        }
     }
     sim::SimPc pc;
-    if (mono) pc.setVideoModeDirect(7);
-    putFiles(pc, c.files);
-    pc.setKeyWaitLimit(1000);
-    pushKeyBytes(pc, c.keysBefore + c.keysAfter);
-    runProgram(pc, c.words.empty() ? "" : " " + c.words);
+    run(c.keysBefore + c.keysAfter, pc);
     if (pc.hasFile("QUIL.BIN")) result.cacheAfter = bytes(pc.file("QUIL.BIN"));
     return result;
 }
 
-std::vector<std::string> prepareScreenRuns(const DosboxRun& dosbox, const std::vector<ScreenCase>& cases) {
+std::vector<std::string> prepareScreenRuns(const DosboxRun& dosbox, const std::vector<ScreenCase>& cases,
+                                           const ScreenStart& start) {
     dosbox.copyFile(QUIL_DOS_PROGRAM, "QUIL.EXE");
     putHelperPrograms(dosbox);
-    std::vector<std::string> batch = {"C:\\GLYPHS.COM", "C:\\KEYPAUSE.COM"};
+    std::vector<std::string> batch = start.before;
+    batch.insert(batch.end(), {"C:\\GLYPHS.COM", "C:\\KEYPAUSE.COM"});
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string directory = runDirectory(i);
         putFiles(dosbox.onDrive(directory), cases[i].files);
@@ -67,36 +87,32 @@ std::vector<std::string> prepareScreenRuns(const DosboxRun& dosbox, const std::v
         batch.push_back("CD \\" + directory);
         batch.push_back("C:\\QUIL.EXE " + cases[i].words + " <KEYS.KEY >OUT.TXT");
     }
+    putFiles(dosbox.drive(), start.afterFiles);
+    batch.insert(batch.end(), start.after.begin(), start.after.end());
     return batch;
 }
 
-// Runs the cases in one DOSBox start on `machine` and compares each
-// screen; `extraBatch` runs after them and may take more snapshots, which
-// are handed back.
-std::vector<Screenshot> compareScreens(const std::string& machine, const std::vector<ScreenCase>& cases,
-                                       CellReader& reader, const std::vector<std::string>& extraBatch = {},
-                                       const std::vector<File>& extraFiles = {}) {
-    const bool mono = machine == "hercules";
-    DosboxRun dosbox({.machine = machine, .screen = true});
-    std::vector<std::string> batch = prepareScreenRuns(dosbox, cases);
-    putFiles(dosbox.drive(), extraFiles);
-    batch.insert(batch.end(), extraBatch.begin(), extraBatch.end());
-    EXPECT_TRUE(dosbox.run(batch)) << dosbox.failure();
+// Runs the cases in one DOSBox start and compares each screen; hands back
+// the snapshots taken after them.
+std::vector<Screenshot> compareScreens(const ScreenStart& start, const std::vector<ScreenCase>& cases,
+                                       CellReader& reader) {
+    DosboxRun dosbox({.machine = start.machine, .screen = true});
+    EXPECT_TRUE(dosbox.run(prepareScreenRuns(dosbox, cases, start))) << dosbox.failure();
     const std::vector<Screenshot>& shots = dosbox.snapshots();
     std::string why;
-    if (shots.empty() || !reader.learn(shots[0], why)) {
+    if (shots.empty() || !reader.learn(shots[0], why, start.rows)) {
         ADD_FAILURE() << "no glyph screen: " << why;
         return {};
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         const ScreenCase& c = cases[i];
-        SCOPED_TRACE(std::string(c.name) + " on " + machine + " (QUIL " + c.words + ", in C:\\" +
-                     runDirectory(i) + ")");
+        SCOPED_TRACE(std::string(c.name) + " on " + start.machine + " with " + std::to_string(start.rows) +
+                     " rows (QUIL " + c.words + ", in C:\\" + runDirectory(i) + ")");
         if (i + 1 >= shots.size()) {
             ADD_FAILURE() << "no screenshot: QUIL.EXE did not reach the snapshot key";
             continue;
         }
-        const SimScreen expected = simScreen(c, mono);
+        const SimScreen expected = simScreen(c, start);
         EXPECT_EQ(reader.differences(shots[i + 1], expected.cells), "") << "DOSBox shows:\n"
                                                                           << reader.text(shots[i + 1]);
         EXPECT_EQ(fileNamed(dosbox.onDrive(runDirectory(i)), "QUIL.BIN"), expected.cacheAfter);
@@ -164,7 +180,8 @@ TEST(DosFullScreen, MenuAndEditorShowTheSimulatedPcsCellsAndTheDosScreenComesBac
     std::string why;
     if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
     CellReader reader;
-    expectDosScreenGivenBack(reader, compareScreens("svga_s3", colourCases(), reader, GivenBackBatch, GivenBackFiles));
+    const ScreenStart start{.after = GivenBackBatch, .afterFiles = GivenBackFiles};
+    expectDosScreenGivenBack(reader, compareScreens(start, colourCases(), reader));
 }
 
 TEST(DosFullScreen, MonochromeAdapterShowsTheMonoVariant) {
@@ -177,7 +194,21 @@ TEST(DosFullScreen, MonochromeAdapterShowsTheMonoVariant) {
         {"the mono editor after Hex Entry", {{"QUIL.SET", editSetup}, {"QUIL.BIN", imageOf(32768)}}, "EDIT", "h0F",
          "\r" + Esc},
     };
-    expectDosScreenGivenBack(reader, compareScreens("hercules", cases, reader, GivenBackBatch, GivenBackFiles));
+    const ScreenStart start{.machine = "hercules", .after = GivenBackBatch, .afterFiles = GivenBackFiles};
+    expectDosScreenGivenBack(reader, compareScreens(start, cases, reader));
+}
+
+TEST(DosFullScreen, OnA50RowScreenTheWindowIsCentred) {
+    std::string why;
+    if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
+    CellReader reader;
+    const ScreenStart start{.rows = 50, .before = {"C:\\LINES50.COM"}};
+    const std::vector<ScreenCase> cases = {
+        {"the menu", {}, "", "", Esc},
+        {"the editor", {{"QUIL.SET", bytes(setupFileWith(makeSetup(Rom2764, Split1x1, FileHex)))}}, "EDIT", "tOK",
+         Esc + Esc},
+    };
+    compareScreens(start, cases, reader);
 }
 
 }  // namespace
