@@ -160,7 +160,8 @@ int readStatus(const std::string& text) {
 }
 
 void putHelperPrograms(const DosboxRun& dosbox) {
-    for (const char* name : {"GLYPHS.COM", "KEYPAUSE.COM", "KEYSHOW.COM", "LINES50.COM", "SNAP.COM", "TICKS.COM"})
+    for (const char* name : {"GLYPHS.COM", "KEYPAUSE.COM", "KEYSHOW.COM", "LINES50.COM", "MODE40.COM", "SNAP.COM",
+                             "TICKS.COM"})
         dosbox.copyFile(std::string(QUIL_DOS_HELPERS) + "/" + name, name);
 }
 

@@ -4,7 +4,8 @@
 // KEYPAUSE where the screen is compared and the keys that leave QUIL after
 // it. The screenshot is read with the glyphs DOSBox drew for GLYPHS.COM in
 // the same start. Then the DOS screen as QUIL gives it back after Esc, and
-// the window centred on an 80 x 50 screen.
+// the window centred on an 80 x 50 screen; a 40-column screen is switched
+// to 80 columns.
 #include <gtest/gtest.h>
 
 #include "dos/cell_reader.h"
@@ -24,6 +25,7 @@ struct ScreenCase {
     std::string words;
     std::string keysBefore;  // keys up to the comparison
     std::string keysAfter;   // keys that then leave QUIL
+    uint8_t startMode = 3;   // the video mode QUIL starts in (1: set by MODE40.COM)
 };
 
 std::string runDirectory(size_t index) { return "S" + std::to_string(index); }
@@ -53,6 +55,7 @@ SimScreen simScreen(const ScreenCase& c, const ScreenStart& start) {
     SimScreen result;
     auto run = [&](const std::string& keys, sim::SimPc& pc) {
         if (mono) pc.setVideoModeDirect(7);
+        if (c.startMode != 3) pc.videoSetMode(c.startMode);
         pc.setLastRow(uint8_t(start.rows - 1));
         putFiles(pc, c.files);
         pc.setKeyWaitLimit(1000);
@@ -85,6 +88,7 @@ std::vector<std::string> prepareScreenRuns(const DosboxRun& dosbox, const std::v
         dosbox.putFile(directory + "/KEYS.KEY",
                        cases[i].keysBefore + std::string(SnapshotKey, 2) + cases[i].keysAfter);
         batch.push_back("CD \\" + directory);
+        if (cases[i].startMode == 1) batch.push_back("C:\\MODE40.COM");
         batch.push_back("C:\\QUIL.EXE " + cases[i].words + " <KEYS.KEY >OUT.TXT");
     }
     putFiles(dosbox.drive(), start.afterFiles);
@@ -142,6 +146,7 @@ std::vector<ScreenCase> colourCases() {
         {"the editor after Hex Entry",
          {{"QUIL.SET", editSetup}, {"QUIL.BIN", imageOf(8192)}},
          "EDIT", std::string("\x00\x50\x00\x4D", 4) + "h12AB3", "\r" + Esc},
+        {"the menu from a 40-column screen", {}, "", "", Esc, 1},
     };
 }
 
