@@ -91,6 +91,7 @@ void PcPorts::out(uint16_t port, int size, uint8_t value, uint64_t instructions,
     if (isLptData(port)) {
         noteAccess(port, interruptsOn);
         ++tally_.lptWrites;
+        ++tally_.lptWritesTo[port];
         lastData_[port] = value;
         if (sim::ParallelDevice* attached = device(port)) attached->dataWritten(value);
         return;

@@ -45,6 +45,7 @@ public:
         uint64_t timerAccesses = 0, timerAccessesInterruptsOn = 0;
         uint64_t lptWrites = 0, lptReads = 0, lptAccessesInterruptsOff = 0;
         uint16_t lastCounterRead = 0;  // the last two bytes read from 40h, low then high
+        std::map<uint16_t, uint64_t> lptWritesTo;  // by data register
     };
     const Tally& tally() const { return tally_; }
     const pc::IntervalTimer& timer() const { return timer_; }
