@@ -3,8 +3,9 @@
 // running a DOS program (an MZ executable) exactly as it would run on a PC,
 // instruction by instruction, and seeing everything it asks of the machine:
 //
-// - DOS (int 21h): files in the simulated PC's DOS file table, console
-//   output captured, direct console input from a key queue, terminate;
+// - DOS (int 21h): the PC's DOS file services over a scratch directory of
+//   the run's own (scratch_disk.h), console output captured, direct
+//   console input from a key queue, terminate;
 //   int 2Fh AX = 1680h (give up the time slice while waiting for a key).
 // - Video BIOS (int 10h): get and set the video mode, set the cursor
 //   shape; text video memory is memory at B800h and B000h.
@@ -30,7 +31,7 @@
 #include "program_loader.h"
 #include "real_mode_cpu.h"
 #include "pc/dos_files.h"
-#include "sim/memory_disk.h"
+#include "scratch_disk.h"
 
 namespace quil::dos_cpu {
 
@@ -45,7 +46,7 @@ public:
     ~CpuPc();
 
     // --- before the run ---
-    sim::MemoryDisk& disk() { return disk_; }
+    ScratchDisk& disk() { return disk_; }
     pc::DosFiles& files() { return files_; }
     // The words after the program's name on the command line.
     void setCommandWords(const std::vector<std::string>& words) { words_ = words; }
@@ -90,8 +91,8 @@ private:
     void noteService(const std::string& name);
 
     RealModeCpu cpu_;
-    sim::MemoryDisk disk_;
-    pc::DosFiles files_{disk_};
+    ScratchDisk disk_;
+    pc::DosFiles files_{disk_.backend()};
     host::BiosData bios_;
     PcPorts ports_;
     DosServices dos_;

@@ -1,6 +1,6 @@
 #pragma once
 // Interrupt 21h as the program uses it, answered from the registers and
-// memory of the processor: file services over the simulated PC's DOS file
+// memory of the processor: file services over the PC's DOS file
 // table, character output captured, direct console input from a queue of
 // keys, terminate. Any other function, a seek that is not from the start,
 // or a file service on a standard device handle is not imitated and fails

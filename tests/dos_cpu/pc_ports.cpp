@@ -37,8 +37,7 @@ void PcPorts::delayed(uint32_t iterations) {
 }
 
 void PcPorts::runTimerTo(uint64_t instructions) {
-    clock_.runLoop(instructions - timerInstructions_);
-    timerInstructions_ = instructions;
+    clock_.advanceTo(instructions);
 }
 
 void PcPorts::noteAccess(uint16_t port, bool interruptsOn) {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "pc/interval_timer.h"
-#include "sim/sim_clock.h"
+#include "instruction_clock.h"
 #include "sim/sim_pc.h"
 
 namespace quil::dos_cpu {
@@ -28,8 +28,8 @@ public:
     // `fail` is told what the program did that is not imitated.
     explicit PcPorts(std::function<void(const std::string&)> fail);
 
-    void setTimerRate(uint32_t countsPer7000Instructions) { clock_.setCountsPer7000Iterations(countsPer7000Instructions); }
-    uint32_t timerRate() const { return clock_.countsPer7000Iterations(); }
+    void setTimerRate(uint32_t countsPer7000Instructions) { clock_.setRate(countsPer7000Instructions); }
+    uint32_t timerRate() const { return clock_.rate(); }
     // The parallel port bases of LPT1 to LPT4 (0: none), as the BIOS table holds them.
     void setLptBase(unsigned index, uint16_t base) { lptBases_[index] = base; }
     void attachDevice(uint16_t base, sim::ParallelDevice* device) { devices_[base] = device; }
@@ -58,9 +58,8 @@ private:
     void noteAccess(uint16_t port, bool interruptsOn);
 
     std::function<void(const std::string&)> fail_;
-    sim::SimClock clock_;
+    InstructionClock clock_;
     pc::IntervalTimer timer_{clock_};
-    uint64_t timerInstructions_ = 0;
     uint16_t lptBases_[4] = {};
     std::map<uint16_t, sim::ParallelDevice*> devices_;
     std::map<uint16_t, uint8_t> lastData_;

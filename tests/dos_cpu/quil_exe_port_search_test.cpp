@@ -38,8 +38,8 @@ TEST_P(QuilExePortSearch, WritesThePortsItShouldAndDownloadsWhereTheEmulatorIs) 
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i ^ (i >> 8));
 
     CpuPc pc;
-    pc.files().putFile("QUIL.SET", test::setupFileWith(setup));
-    pc.files().putFile("PROG.BIN", image);
+    pc.disk().putFile("QUIL.SET", test::setupFileWith(setup));
+    pc.disk().putFile("PROG.BIN", image);
     pc.setCommandWords({"PROG.BIN"});
     for (unsigned lpt = 0; lpt < 4; ++lpt) pc.setLptBase(lpt, search.table[lpt]);
     sim::EmulatorModel model(unitsFor(setup, QuilExeBuilds[0]));
