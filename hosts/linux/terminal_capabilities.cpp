@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -20,16 +21,10 @@ std::string stringCapability(const char* name) {
     return value;
 }
 
-ColourSupport colourSupport(int colours) {
-    if (colours >= 16) return ColourSupport::Sixteen;
-    if (colours >= 8) return ColourSupport::Eight;
-    return ColourSupport::Mono;
-}
-
 void readTerminfo(int fd, TerminalCapabilities& capabilities) {
     int error = 0;
     if (setupterm(nullptr, fd, &error) != OK) return;  // keep the xterm defaults
-    capabilities.style.colours = colourSupport(tigetnum("colors"));
+    capabilities.terminfoColours = tigetnum("colors");
     capabilities.style.blink = !stringCapability("blink").empty();
     const std::string enter = stringCapability("smcup");
     const std::string leave = stringCapability("rmcup");
@@ -53,9 +48,21 @@ bool isSingleWidth(char32_t codePoint) {
 
 }  // namespace
 
+ColourSupport colourSupportFor(int terminfoColours, const char* colorTerm, const char* noColor) {
+    if (noColor != nullptr && *noColor != 0) return ColourSupport::Mono;
+    const bool trueColour = colorTerm != nullptr && (strcmp(colorTerm, "truecolor") == 0 || strcmp(colorTerm, "24bit") == 0);
+    if (trueColour && terminfoColours >= 8) return ColourSupport::TrueColour;
+    if (terminfoColours >= 256) return ColourSupport::Palette256;
+    if (terminfoColours >= 16) return ColourSupport::Sixteen;
+    if (terminfoColours >= 8) return ColourSupport::Eight;
+    return ColourSupport::Mono;
+}
+
 TerminalCapabilities probeTerminal(int fd) {
     TerminalCapabilities capabilities;
     readTerminfo(fd, capabilities);
+    capabilities.style.colours =
+        colourSupportFor(capabilities.terminfoColours, getenv("COLORTERM"), getenv("NO_COLOR"));
     locale_t locale = userLocale();
     if (locale != locale_t(0)) {
         const char* codeset = nl_langinfo_l(CODESET, locale);

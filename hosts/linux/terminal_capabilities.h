@@ -10,12 +10,18 @@ namespace quil::host {
 
 struct TerminalCapabilities {
     TerminalStyle style;
+    int terminfoColours = 8;  // terminfo "colors"; xterm's eight for unknown terminals
     bool utf8 = false;  // the locale's character set is UTF-8
     // Switch to the alternate screen and back (terminfo smcup/rmcup, else
     // the xterm sequences).
     std::string enterAlternateScreen = "\x1b[?1049h";
     std::string leaveAlternateScreen = "\x1b[?1049l";
 };
+
+// The colours to draw with: none where NO_COLOR is set (not empty), the VGA
+// values where COLORTERM says truecolor or 24bit, the 256 where terminfo has
+// them, else the ANSI colours.
+ColourSupport colourSupportFor(int terminfoColours, const char* colorTerm, const char* noColor);
 
 // Reads the terminfo entry of $TERM for the terminal on `fd` and the
 // character set of the user's locale. Unknown terminals get xterm's

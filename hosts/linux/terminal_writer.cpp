@@ -1,12 +1,10 @@
 // Frames for the terminal: xterm cursor and colour sequences, glyphs.
 #include "linux/terminal_writer.h"
 
+#include "linux/pc_colours.h"
+
 namespace quil::host {
 namespace {
-
-// The ANSI colour number of each PC colour (blue and red, cyan and brown
-// change places).
-constexpr uint8_t AnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void appendNumber(std::string& out, unsigned value) {
     char digits[10];
@@ -23,16 +21,39 @@ void appendCode(std::string& out, unsigned code) {
     appendNumber(out, code);
 }
 
+void appendRgbCodes(std::string& out, unsigned selector, Rgb colour) {
+    appendCode(out, selector);
+    appendCode(out, 2);
+    appendCode(out, colour.red);
+    appendCode(out, colour.green);
+    appendCode(out, colour.blue);
+}
+
+// The PC's colours as the terminal can show them; with ANSI colours only, a
+// foreground that would not read on its background is replaced.
 void appendColourCodes(std::string& out, uint8_t foreground, uint8_t background, ColourSupport colours) {
-    const bool bright = (foreground & 8) != 0;
-    const uint8_t ansi = AnsiOfPcColour[foreground & 7];
+    if (colours == ColourSupport::TrueColour) {
+        appendRgbCodes(out, 38, VgaColours[foreground]);
+        appendRgbCodes(out, 48, VgaColours[background]);
+        return;
+    }
+    if (colours == ColourSupport::Palette256) {
+        for (unsigned code : {38u, 5u, unsigned(nearest256(VgaColours[foreground])), 48u, 5u,
+                              unsigned(nearest256(VgaColours[background]))}) {
+            appendCode(out, code);
+        }
+        return;
+    }
+    const uint8_t shown = readableAnsiForeground(foreground, background);
+    const bool bright = (shown & 8) != 0;
+    const uint8_t ansi = ansiOfPcColour(shown) & 7;
     if (colours == ColourSupport::Sixteen) {
         appendCode(out, (bright ? 90u : 30u) + ansi);
     } else {
         if (bright) appendCode(out, 1);
         appendCode(out, 30u + ansi);
     }
-    appendCode(out, 40u + AnsiOfPcColour[background]);
+    appendCode(out, 40u + ansiOfPcColour(background));
 }
 
 // Without colours: intensity as bold, the monochrome adapter's underline

@@ -15,9 +15,11 @@ namespace quil::host {
 
 // How the terminal shows PC attributes.
 enum class ColourSupport : uint8_t {
-    Mono,     // no colours: intensity as bold, a lit background as reverse
-    Eight,    // colours 30-37 and 40-47, the bright foregrounds as bold
-    Sixteen,  // the bright foregrounds as 90-97
+    Mono,        // no colours (or NO_COLOR): intensity as bold, a lit background as reverse
+    Eight,       // colours 30-37 and 40-47, the bright foregrounds as bold
+    Sixteen,     // the bright foregrounds as 90-97
+    Palette256,  // each PC colour as the nearest fixed colour of the 256
+    TrueColour,  // each PC colour as its exact VGA value
 };
 
 struct TerminalStyle {

@@ -27,10 +27,10 @@ TEST(QuilMenuInTerminal, NewUserChoosesAndSavesASetup) {
     auto lines = session.captureLines();
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(columnOf(lines[3], "ROM:"), 10u + 13u) << lines[3];
-    // The chosen ROM is highlighted (bright white on cyan), the next one not.
+    // The chosen ROM is highlighted (bright white on the VGA cyan), the next one not.
     const std::string escaped = session.captureWithEscapes();
-    EXPECT_NE(attributesBefore(escaped, "27040").find("46"), std::string::npos) << attributesBefore(escaped, "27040");
-    EXPECT_EQ(attributesBefore(escaped, "27020 ").find("46"), std::string::npos);
+    EXPECT_NE(attributesBefore(escaped, "27040").find("48;5;37"), std::string::npos) << attributesBefore(escaped, "27040");
+    EXPECT_EQ(attributesBefore(escaped, "27020 ").find("48;5;37"), std::string::npos);
 
     // 27020 as a 16-bit pair: the diagram shows the second chip's lanes.
     session.sendText("rs");

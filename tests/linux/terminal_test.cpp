@@ -188,10 +188,10 @@ TEST(TerminalOnPty, FullScreenDrawsReadsKeysAndRestores) {
     EXPECT_LT(hide, frame);
     EXPECT_LT(frame, leave);
     EXPECT_LT(leave, show);
-    EXPECT_TRUE(contains(out, "\x1b[0;97;44m")) << "bright white on blue";
+    EXPECT_TRUE(contains(out, "\x1b[0;38;5;231;48;5;19m")) << "bright white on blue, as the VGA shows them";
     EXPECT_EQ(out.find("Hello", frame + 12), std::string::npos) << "the unchanged frame was sent again";
     // The changed cell alone: a move to it, its colours and its glyph.
-    EXPECT_TRUE(contains(out, "\x1b[1;3H\x1b[0;97;41m!")) << out;
+    EXPECT_TRUE(contains(out, "\x1b[1;3H\x1b[0;38;5;231;48;5;124m!")) << out;
     EXPECT_EQ(out.find("\x1b[?1049l", leave + 1), std::string::npos) << "left the alternate screen twice";
 }
 
@@ -244,7 +244,7 @@ TEST(TerminalOnPty, FinishPrintsTheLastWindowOnTheTerminalsOwnScreen) {
     for (size_t at; (at = printed.find("\r\r\n")) != std::string::npos;) printed.erase(at, 1);
     // 25 lines, the first beginning with the corner, the last the message.
     EXPECT_EQ(printed.find("\x1b[0;30;47m\xe2\x95\x94\x1b[0m\r\n"), printed.find("\x1b[0;30;47m")) << printed;
-    EXPECT_TRUE(contains(printed, "\x1b[0;97;41mERROR!!!  Disk full\x1b[0m\r\n"));
+    EXPECT_TRUE(contains(printed, "\x1b[0;38;5;231;48;5;124mERROR!!!  Disk full\x1b[0m\r\n"));
     size_t lines = 0;
     for (size_t at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at + 1)) ++lines;
     EXPECT_EQ(lines, 25u);

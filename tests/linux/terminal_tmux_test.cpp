@@ -105,19 +105,19 @@ TEST(TerminalInTmux, DrawsThePcScreenCentredWithItsGlyphsAndColours) {
     const size_t frame = coloured.find("╔");
     ASSERT_NE(frame, std::string::npos);
     const std::string beforeFrame = coloured.substr(0, frame);
-    EXPECT_NE(beforeFrame.rfind("44m"), std::string::npos) << "a blue background";
-    EXPECT_NE(beforeFrame.rfind("97m"), std::string::npos) << "bright white";
+    EXPECT_NE(beforeFrame.rfind("48;5;19m"), std::string::npos) << "a blue background, the VGA blue's nearest of the 256";
+    EXPECT_NE(beforeFrame.rfind("38;5;231m"), std::string::npos) << "bright white";
     const size_t title = coloured.find("QUIL PROBE");
     ASSERT_NE(title, std::string::npos);
-    EXPECT_NE(coloured.substr(frame, title - frame).find("93m"), std::string::npos) << "a bright yellow title";
+    EXPECT_NE(coloured.substr(frame, title - frame).find("38;5;227m"), std::string::npos) << "a bright yellow title";
     const size_t blocks = coloured.find("░");
     ASSERT_NE(blocks, std::string::npos);
-    EXPECT_NE(coloured.substr(title, blocks - title).find("41m"), std::string::npos) << "blocks on red";
+    EXPECT_NE(coloured.substr(title, blocks - title).find("48;5;124m"), std::string::npos) << "blocks on red";
     const size_t blink = coloured.find("BLINK");
     ASSERT_NE(blink, std::string::npos);
     const std::string beforeBlink = coloured.substr(blocks, blink - blocks);
     EXPECT_NE(beforeBlink.find("5m"), std::string::npos) << "blinking";
-    EXPECT_NE(beforeBlink.find("47m"), std::string::npos) << "on light grey";
+    EXPECT_NE(beforeBlink.find("48;5;248m"), std::string::npos) << "on light grey";
 
     EXPECT_EQ(session.capture().find("probe standard output"), std::string::npos)
         << "standard output is not drawn on the full screen";
@@ -268,7 +268,7 @@ TEST(TerminalInTmux, AFatalErrorLeavesTheLastScreenReadable) {
     EXPECT_EQ(decodeUtf8(lines[top + 24]).substr(0, 2), U"╚═");
     EXPECT_EQ(lines[top + 25], "SHELL-DONE");
     const std::string coloured = session.captureWithEscapes();
-    EXPECT_NE(coloured.find("41m"), std::string::npos) << "the error keeps its colours";
+    EXPECT_NE(coloured.find("48;5;124m"), std::string::npos) << "the error keeps its colours";
 }
 
 TEST(TerminalInTmux, TheScreenIsDrawnWhenStandardOutputIsRedirected) {

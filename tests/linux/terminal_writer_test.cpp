@@ -143,16 +143,16 @@ TEST(TerminalWriterColours, PcAttributesAsSgrCodes) {
         {0x0F, "\x1b[0;97;40m", "\x1b[0;1;37;40m", "\x1b[0;1m"},
         {0x70, "\x1b[0;30;47m", "\x1b[0;30;47m", "\x1b[0;7m"},
         {0x78, "\x1b[0;90;47m", "\x1b[0;1;30;47m", "\x1b[0;1;7m"},   // dark grey on light grey
-        {0x7F, "\x1b[0;97;47m", "\x1b[0;1;37;47m", "\x1b[0;1;7m"},
-        {0x3F, "\x1b[0;97;46m", "\x1b[0;1;37;46m", "\x1b[0;1;7m"},   // bright white on cyan
+        {0x7F, "\x1b[0;34;47m", "\x1b[0;34;47m", "\x1b[0;1;7m"},    // hot keys: blue, white would not read
+        {0x3F, "\x1b[0;30;46m", "\x1b[0;30;46m", "\x1b[0;1;7m"},    // bright white on cyan: black reads
         {0x03, "\x1b[0;36;40m", "\x1b[0;36;40m", "\x1b[0m"},          // cyan on black
         {0x4F, "\x1b[0;97;41m", "\x1b[0;1;37;41m", "\x1b[0;1;7m"},   // bright white on red
-        {0x7B, "\x1b[0;96;47m", "\x1b[0;1;36;47m", "\x1b[0;1;7m"},   // bright cyan on light grey
-        {0x16, "\x1b[0;33;44m", "\x1b[0;33;44m", "\x1b[0;7m"},        // brown on blue
-        {0x25, "\x1b[0;35;42m", "\x1b[0;35;42m", "\x1b[0;7m"},        // magenta on green
-        {0x01, "\x1b[0;34;40m", "\x1b[0;34;40m", "\x1b[0;4m"},        // the monochrome underline
+        {0x7B, "\x1b[0;34;47m", "\x1b[0;34;47m", "\x1b[0;1;7m"},    // bright cyan on light grey: blue
+        {0x1E, "\x1b[0;93;44m", "\x1b[0;1;33;44m", "\x1b[0;1;7m"},  // yellow on blue
+        {0x20, "\x1b[0;30;42m", "\x1b[0;30;42m", "\x1b[0;7m"},        // black on green
+        {0x01, "\x1b[0;94;40m", "\x1b[0;1;34;40m", "\x1b[0;4m"},     // the monochrome underline; blue on black reads on GNOME's palette only bright
         {0x09, "\x1b[0;94;40m", "\x1b[0;1;34;40m", "\x1b[0;1;4m"},
-        {0xFF, "\x1b[0;97;47;5m", "\x1b[0;1;37;47;5m", "\x1b[0;1;7;5m"},  // blinking
+        {0xFF, "\x1b[0;34;47;5m", "\x1b[0;34;47;5m", "\x1b[0;1;7;5m"},  // blinking
         {0x8F, "\x1b[0;97;40;5m", "\x1b[0;1;37;40;5m", "\x1b[0;1;5m"},
     };
     for (const AttributeCase& test : cases) {
@@ -164,7 +164,7 @@ TEST(TerminalWriterColours, PcAttributesAsSgrCodes) {
 }
 
 TEST(TerminalWriterColours, NoBlinkWhereTheTerminalHasNone) {
-    EXPECT_EQ(TerminalWriter::attributeCodes(0xFF, {ColourSupport::Sixteen, false}), "\x1b[0;97;47m");
+    EXPECT_EQ(TerminalWriter::attributeCodes(0xFF, {ColourSupport::Sixteen, false}), "\x1b[0;34;47m");
     EXPECT_EQ(TerminalWriter::attributeCodes(0x8F, {ColourSupport::Mono, false}), "\x1b[0;1m");
 }
 
