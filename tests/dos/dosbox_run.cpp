@@ -161,7 +161,7 @@ int readStatus(const std::string& text) {
 
 void putHelperPrograms(const DosboxRun& dosbox) {
     for (const char* name : {"GLYPHS.COM", "KEYPAUSE.COM", "KEYSHOW.COM", "LINES50.COM", "MODE40.COM", "SNAP.COM",
-                             "TICKS.COM"})
+                             "TICKS.COM", "VIDEO.COM"})
         dosbox.copyFile(std::string(QUIL_DOS_HELPERS) + "/" + name, name);
 }
 

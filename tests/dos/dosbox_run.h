@@ -63,7 +63,8 @@ void putStatusLadder(const DosboxRun& dosbox);
 int readStatus(const std::string& text);
 
 // Copies the helper programs (GLYPHS.COM, KEYPAUSE.COM, KEYSHOW.COM,
-// LINES50.COM, MODE40.COM, SNAP.COM, TICKS.COM) to the root of C:.
+// LINES50.COM, MODE40.COM, SNAP.COM, TICKS.COM, VIDEO.COM) to the root of
+// C:.
 void putHelperPrograms(const DosboxRun& dosbox);
 
 // True when the programs a DOSBox test needs are installed; else `missing`

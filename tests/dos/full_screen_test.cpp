@@ -8,6 +8,9 @@
 // to 80 columns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "dos/cell_reader.h"
 #include "dos/dosbox_run.h"
 #include "dos/quil_runs.h"
@@ -96,17 +99,21 @@ std::vector<std::string> prepareScreenRuns(const DosboxRun& dosbox, const std::v
     return batch;
 }
 
-// Runs the cases in one DOSBox start and compares each screen; hands back
-// the snapshots taken after them.
-std::vector<Screenshot> compareScreens(const ScreenStart& start, const std::vector<ScreenCase>& cases,
-                                       CellReader& reader) {
+// What the batch lines after the cases left: their snapshots, and C: for
+// the files they wrote.
+using AfterCases = std::function<void(const DosboxRun& dosbox, const std::vector<Screenshot>& snapshots)>;
+
+// Runs the cases in one DOSBox start and compares each screen; then hands
+// what came after them to `after`.
+void compareScreens(const ScreenStart& start, const std::vector<ScreenCase>& cases, CellReader& reader,
+                    const AfterCases& after = {}) {
     DosboxRun dosbox({.machine = start.machine, .screen = true});
     EXPECT_TRUE(dosbox.run(prepareScreenRuns(dosbox, cases, start))) << dosbox.failure();
     const std::vector<Screenshot>& shots = dosbox.snapshots();
     std::string why;
     if (shots.empty() || !reader.learn(shots[0], why, start.rows)) {
         ADD_FAILURE() << "no glyph screen: " << why;
-        return {};
+        return;
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         const ScreenCase& c = cases[i];
@@ -121,7 +128,8 @@ std::vector<Screenshot> compareScreens(const ScreenStart& start, const std::vect
                                                                           << reader.text(shots[i + 1]);
         EXPECT_EQ(fileNamed(dosbox.onDrive(runDirectory(i)), "QUIL.BIN"), expected.cacheAfter);
     }
-    return std::vector<Screenshot>(shots.begin() + std::min(shots.size(), cases.size() + 1), shots.end());
+    const size_t done = std::min(shots.size(), cases.size() + 1);
+    if (after) after(dosbox, std::vector<Screenshot>(shots.begin() + done, shots.end()));
 }
 
 std::string imageOf(size_t size) {
@@ -154,31 +162,40 @@ std::vector<ScreenCase> colourCases() {
 // output on the screen: a batch that shows a line, runs QUIL and takes a
 // snapshot, and the files it needs.
 const std::vector<std::string> GivenBackBatch = {"CD \\BACK", "CLS", "ECHO Before QUIL", "C:\\QUIL.EXE <KEYS.KEY",
-                                                 "C:\\SNAP.COM"};
+                                                 "C:\\VIDEO.COM >VIDEO.TXT", "C:\\SNAP.COM"};
 const std::vector<File> GivenBackFiles = {{"BACK/KEYS.KEY", Esc}};
 
 // What DOS shows then: the echoed line and QUIL's line output as DOS
-// writes them to the screen, all in 07h; the menu has left no trace.
-void expectDosScreenGivenBack(const CellReader& reader, const std::vector<Screenshot>& extra) {
-    ASSERT_EQ(extra.size(), 1u) << "no snapshot after QUIL left";
-    sim::SimPc pc;
-    pc.pushKey(0x1B);
-    runProgram(pc, "");
-    const std::string teletype = "Before QUIL\r\n" + pc.consoleOutput();
-    std::vector<TextCell> expected(2000);
-    int row = 0, column = 0;
-    for (char c : teletype) {
-        if (c == '\r') {
-            column = 0;
-        } else if (c == '\n') {
-            ++row;
-        } else if (c != '\x07') {
-            expected[row * 80 + column++] = {uint8_t(c), 0x07};
+// writes them to the screen, all in 07h; the menu has left no trace. The
+// video mode and the cursor shape are the simulated PC's after the run.
+AfterCases expectDosScreenGivenBack(const CellReader& reader, const ScreenStart& start) {
+    const bool mono = start.machine == "hercules";
+    return [&reader, mono](const DosboxRun& dosbox, const std::vector<Screenshot>& extra) {
+        ASSERT_EQ(extra.size(), 1u) << "no snapshot after QUIL left";
+        sim::SimPc pc;
+        if (mono) pc.setVideoModeDirect(7);
+        pc.pushKey(0x1B);
+        runProgram(pc, "");
+        char video[16];
+        std::snprintf(video, sizeof video, "%04X %02X%02X\r\n", pc.videoMode(), pc.cursorStart(), pc.cursorEnd());
+        EXPECT_EQ(dosbox.file("BACK/VIDEO.TXT"), video) << "video mode and cursor shape after QUIL";
+
+        const std::string teletype = "Before QUIL\r\n" + pc.consoleOutput();
+        std::vector<TextCell> expected(2000);
+        int row = 0, column = 0;
+        for (char c : teletype) {
+            if (c == '\r') {
+                column = 0;
+            } else if (c == '\n') {
+                ++row;
+            } else if (c != '\x07') {
+                expected[row * 80 + column++] = {uint8_t(c), 0x07};
+            }
         }
-    }
-    // The cursor blinks where output resumes; that cell is left out.
-    EXPECT_EQ(reader.differences(extra[0], expected, 12, {row * 80 + column}), "") << "DOSBox shows:\n"
-                                                                                  << reader.text(extra[0]);
+        // The cursor blinks where output resumes; that cell is left out.
+        EXPECT_EQ(reader.differences(extra[0], expected, 12, {row * 80 + column}), "") << "DOSBox shows:\n"
+                                                                                      << reader.text(extra[0]);
+    };
 }
 
 TEST(DosFullScreen, MenuAndEditorShowTheSimulatedPcsCellsAndTheDosScreenComesBack) {
@@ -186,7 +203,7 @@ TEST(DosFullScreen, MenuAndEditorShowTheSimulatedPcsCellsAndTheDosScreenComesBac
     if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
     CellReader reader;
     const ScreenStart start{.after = GivenBackBatch, .afterFiles = GivenBackFiles};
-    expectDosScreenGivenBack(reader, compareScreens(start, colourCases(), reader));
+    compareScreens(start, colourCases(), reader, expectDosScreenGivenBack(reader, start));
 }
 
 TEST(DosFullScreen, MonochromeAdapterShowsTheMonoVariant) {
@@ -200,7 +217,7 @@ TEST(DosFullScreen, MonochromeAdapterShowsTheMonoVariant) {
          "\r" + Esc},
     };
     const ScreenStart start{.machine = "hercules", .after = GivenBackBatch, .afterFiles = GivenBackFiles};
-    expectDosScreenGivenBack(reader, compareScreens(start, cases, reader));
+    compareScreens(start, cases, reader, expectDosScreenGivenBack(reader, start));
 }
 
 TEST(DosFullScreen, OnA50RowScreenTheWindowIsCentred) {

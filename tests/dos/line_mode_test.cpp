@@ -245,7 +245,8 @@ std::vector<LineCase> lineCases() {
          "prog.dat", done},
         {"motorola: junk", typed(FileMotorola, "S1130000000102030405060708090A0B0C0D0E0F74\r\nStart of junk\r\n"),
          "prog.dat", "Incorrect Motorola S format"},
-        {"motorola: offset", typed(FileMotorola, sRecord('1', 0x1020, "\xAA\xBB") + "S9030000FC\r\n", 0x1000), "prog.dat", done},
+        {"motorola: offset", typed(FileMotorola, sRecord('1', 0x1020, "\xAA\xBB") + "S9030000FC\r\n", 0x1000),
+         "prog.dat", done},
         // Hex text and binary.
         {"hex text", typed(FileHex, "12 34\r\n56 7 89x ab"), "prog.dat", done},
         {"hex text at the offset", typed(FileHex, "0102030405", 0x1FFE), "prog.dat", done},

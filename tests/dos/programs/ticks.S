@@ -15,28 +15,8 @@ start:
     call printWord
     mov %bx, %ax
     call printWord
-    mov $13, %dl
-    mov $2, %ah
-    int $0x21
-    mov $10, %dl
-    mov $2, %ah
-    int $0x21
+    call printNewLine
     mov $0x4c00, %ax
     int $0x21
 
-printWord:                      # AX as four hex digits
-    mov $4, %si
-1:  rol $4, %ax
-    push %ax
-    and $0x0f, %al
-    add $'0', %al
-    cmp $'9', %al
-    jbe 2f
-    add $('A' - '9' - 1), %al
-2:  mov %al, %dl
-    mov $2, %ah
-    int $0x21
-    pop %ax
-    dec %si
-    jnz 1b
-    ret
+#include "hexout.inc"
