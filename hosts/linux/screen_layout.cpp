@@ -17,11 +17,12 @@ CellPosition pcWindowOrigin(uint16_t columns, uint16_t rows) {
 }
 
 void composeTerminalFrame(const uint16_t* video, uint16_t columns, uint16_t rows,
-                          uint16_t terminalColumns, uint16_t terminalRows, std::vector<uint16_t>& frame) {
+                          uint16_t terminalColumns, uint16_t terminalRows, std::vector<uint16_t>& frame,
+                          bool windowAtTop) {
     frame.assign(size_t(terminalColumns) * terminalRows, 0);
     // Terminal cell (x, y) shows PC cell (x - shiftX, y - shiftY).
     const int shiftX = windowLeft(terminalColumns) - windowLeft(columns);
-    const int shiftY = windowTop(terminalRows) - windowTop(rows);
+    const int shiftY = (windowAtTop ? 0 : windowTop(terminalRows)) - windowTop(rows);
     for (int y = 0; y < terminalRows; ++y) {
         const int row = y - shiftY;
         if (row < 0 || row >= rows) continue;
@@ -31,6 +32,19 @@ void composeTerminalFrame(const uint16_t* video, uint16_t columns, uint16_t rows
             frame[size_t(y) * terminalColumns + x] = video[size_t(row) * columns + column];
         }
     }
+}
+
+bool lastWindowRowIsFrame(const uint16_t* video, uint16_t columns, uint16_t rows) {
+    const CellPosition origin = pcWindowOrigin(columns, rows);
+    const int row = origin.row + PcWindowRows - 1;
+    if (row >= rows) return true;
+    for (int column = origin.column; column < origin.column + PcWindowColumns && column < columns; ++column) {
+        const uint8_t character = uint8_t(video[size_t(row) * columns + column]);
+        const bool blank = character == 0x00 || character == 0x20 || character == 0xFF;
+        const bool frame = character >= 0xB3 && character <= 0xDF;  // box drawing and blocks
+        if (!blank && !frame) return false;
+    }
+    return true;
 }
 
 }  // namespace quil::host

@@ -87,6 +87,7 @@ struct Terminal::State {
     std::vector<CellChange> changes;
     int escapeWait = DefaultEscapeWaitMilliseconds;
     bool sizeMessageShown = false;
+    bool lastRowIsFrame = true;  // of the window last rendered
     uint16_t messageColumns = 0;
     uint16_t messageRows = 0;
 
@@ -109,6 +110,7 @@ struct Terminal::State {
     size_t leaveAlternateLength = 0;
 
     void showSizeMessage(uint16_t columns, uint16_t rows);
+    bool windowFits(uint16_t columns, uint16_t rows) const;
     // SIGTSTP: the terminal handed back while stopped, taken again after.
     void suspend();
     void resume();
@@ -268,12 +270,18 @@ void Terminal::leaveFullScreen() { restore(); }
 
 bool Terminal::fullScreen() const { return state_->alternateScreen != 0; }
 
+// The window fits whole, or one row short when its last row is frame only.
+bool Terminal::State::windowFits(uint16_t columns, uint16_t rows) const {
+    if (columns < PcWindowColumns) return false;
+    return rows >= PcWindowRows || (rows == PcWindowRows - 1 && lastRowIsFrame);
+}
+
 void Terminal::State::showSizeMessage(uint16_t columns, uint16_t rows) {
     if (sizeMessageShown && messageColumns == columns && messageRows == rows) return;
     // One line where it fits, else one line for each half.
     char need[64], have[64];
     snprintf(need, sizeof need, "QUIL needs a terminal of at least %u x %u;", unsigned(PcWindowColumns),
-             unsigned(PcWindowRows));
+             unsigned(lastRowIsFrame ? PcWindowRows - 1 : PcWindowRows));
     snprintf(have, sizeof have, "this one is %u x %u", unsigned(columns), unsigned(rows));
     const bool oneLine = strlen(need) + 1 + strlen(have) <= columns;
     const std::string message = std::string(need) + (oneLine ? " " : "\n") + have;
@@ -298,7 +306,8 @@ void Terminal::render(const uint16_t* video, uint16_t columns, uint16_t rows) {
         state.differ.reset(0, 0);
         state.sizeMessageShown = false;
     }
-    if (terminalColumns < PcWindowColumns || terminalRows < PcWindowRows) {
+    state.lastRowIsFrame = lastWindowRowIsFrame(video, columns, rows);
+    if (!state.windowFits(terminalColumns, terminalRows)) {
         state.showSizeMessage(terminalColumns, terminalRows);
         return;
     }
@@ -310,7 +319,8 @@ void Terminal::render(const uint16_t* video, uint16_t columns, uint16_t rows) {
         state.sizeMessageShown = false;
         writer.clearScreen();
     }
-    composeTerminalFrame(video, columns, rows, terminalColumns, terminalRows, state.frame);
+    composeTerminalFrame(video, columns, rows, terminalColumns, terminalRows, state.frame,
+                         terminalRows < PcWindowRows);
     state.changes.clear();
     state.differ.update(state.frame.data(), state.changes);
     writer.cells(state.changes);
@@ -327,10 +337,16 @@ bool Terminal::readKey(uint8_t& ascii, uint8_t& scan) {
         scan = EscScan;
         return true;
     }
+    // No key acts on a screen the user cannot see: while the terminal is too
+    // small for the window, what is typed is read and dropped.
+    uint16_t columns, rows;
+    size(columns, rows);
+    const bool hidden = state.alternateScreen && !state.windowFits(columns, rows);
     PcKey key{};
     while (true) {
         switch (decodeKey(state.input, key, state.escapeWait)) {
             case KeyDecodeResult::Key:
+                if (hidden) break;
                 ascii = key.ascii;
                 scan = key.scan;
                 return true;

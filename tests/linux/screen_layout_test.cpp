@@ -82,3 +82,37 @@ TEST(ScreenLayout, CellsBeyondThePcScreenAreBlank) {
 
 }  // namespace
 }  // namespace quil::host
+
+namespace quil::host {
+namespace {
+
+TEST(ScreenLayout, TheLastWindowRowMayBeLeftOutOnlyWhenItIsFrame) {
+    struct Case {
+        uint16_t character;
+        bool frame;
+    } cases[] = {{0xDC, true}, {0xC4, true}, {0xD9, true}, {0x20, true}, {0x00, true}, {'Q', false}, {0x1A, false}};
+    for (const Case& c : cases) {
+        std::vector<uint16_t> video(100 * 30, 0x07DB);
+        // The window on 100 x 30 starts at row 2: its last row is row 26.
+        video[26 * 100 + 50] = uint16_t(0x0700 | c.character);
+        EXPECT_EQ(lastWindowRowIsFrame(video.data(), 100, 30), c.frame) << std::hex << c.character;
+        video[26 * 100 + 50] = 0x07DB;
+        video[27 * 100 + 50] = uint16_t(0x0700 | c.character);  // below the window: no matter
+        EXPECT_TRUE(lastWindowRowIsFrame(video.data(), 100, 30));
+    }
+}
+
+TEST(ScreenLayout, OneRowShortTheWindowStartsAtTheTop) {
+    std::vector<uint16_t> video(80 * 25);
+    for (size_t i = 0; i < video.size(); ++i) video[i] = uint16_t(i / 80);  // each cell holds its row
+    std::vector<uint16_t> frame;
+    composeTerminalFrame(video.data(), 80, 25, 80, 24, frame, true);
+    ASSERT_EQ(frame.size(), 80u * 24);
+    EXPECT_EQ(frame[0], 0);
+    EXPECT_EQ(frame[23 * 80 + 79], 23);
+    composeTerminalFrame(video.data(), 80, 25, 80, 24, frame);
+    EXPECT_EQ(frame[0], 1) << "centred, the first row is the one left out";
+}
+
+}  // namespace
+}  // namespace quil::host

@@ -209,7 +209,7 @@ void smallTerminalSession(const Report& report) {
 TEST(TerminalOnPty, ATerminalTooSmallGetsAMessageInstead) {
     const PtyRun run = runOnPty(smallTerminalSession, {}, 60, 20);
     EXPECT_TRUE(contains(run.report, "END\n"));
-    const std::string message = "QUIL needs a terminal of at least 80 x 25;\x1b[2;1Hthis one is 60 x 20";
+    const std::string message = "QUIL needs a terminal of at least 80 x 24;\x1b[2;1Hthis one is 60 x 20";
     const size_t first = run.screenOutput.find(message);
     ASSERT_NE(first, std::string::npos) << run.screenOutput;
     EXPECT_EQ(run.screenOutput.find(message, first + 1), std::string::npos) << "the message is shown once";

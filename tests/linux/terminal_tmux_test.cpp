@@ -182,7 +182,7 @@ TEST(TerminalInTmux, ATerminalTooSmallShowsAMessageAndIsRedrawnWhenResized) {
     ASSERT_TRUE(startProbe(session));
     session.resize(60, 20);
     ASSERT_TRUE(session.waitForText("this one is 60 x 20")) << session.capture();
-    EXPECT_EQ(session.captureLines().at(0), "QUIL needs a terminal of at least 80 x 25;");
+    EXPECT_EQ(session.captureLines().at(0), "QUIL needs a terminal of at least 80 x 24;");
     EXPECT_EQ(session.captureLines().at(1), "this one is 60 x 20");
     EXPECT_EQ(session.capture().find("QUIL PROBE"), std::string::npos);
 
