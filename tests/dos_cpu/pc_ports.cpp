@@ -8,6 +8,9 @@ namespace {
 
 std::string portName(uint16_t port) { return hexText(port, 4); }
 
+// Channel 0's ports; the program has no business with channels 1 and 2.
+bool isTimerPort(uint16_t port) { return port == pc::IntervalTimer::CounterPort || port == pc::IntervalTimer::ControlPort; }
+
 }  // namespace
 
 PcPorts::PcPorts(std::function<void(const std::string&)> fail) : fail_(std::move(fail)) {
@@ -41,7 +44,7 @@ void PcPorts::runTimerTo(uint64_t instructions) {
 }
 
 void PcPorts::noteAccess(uint16_t port, bool interruptsOn) {
-    if (pc::IntervalTimer::ownsPort(port)) {
+    if (isTimerPort(port)) {
         ++tally_.timerAccesses;
         if (interruptsOn) ++tally_.timerAccessesInterruptsOn;
     } else if (!interruptsOn) {
@@ -58,6 +61,7 @@ uint8_t PcPorts::in(uint16_t port, int size, uint64_t instructions, bool interru
         noteAccess(port, interruptsOn);
         runTimerTo(instructions);
         const uint8_t value = timer_.read(port);
+        tally_.timerLog.push_back("R40 " + hexText(value, 2).substr(0, 2));
         tally_.lastCounterRead = uint16_t((tally_.lastCounterRead >> 8) | (value << 8));
         return value;
     }
@@ -81,10 +85,12 @@ void PcPorts::out(uint16_t port, int size, uint8_t value, uint64_t instructions,
         fail_("out of " + std::to_string(size) + " bytes to port " + portName(port));
         return;
     }
-    if (pc::IntervalTimer::ownsPort(port)) {
+    if (isTimerPort(port)) {
         noteAccess(port, interruptsOn);
         runTimerTo(instructions);
         timer_.write(port, value);
+        tally_.timerLog.push_back((port == pc::IntervalTimer::ControlPort ? "W43 " : "W40 ") +
+                                  hexText(value, 2).substr(0, 2));
         return;
     }
     if (isLptData(port)) {

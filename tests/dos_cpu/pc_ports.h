@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "pc/interval_timer.h"
 #include "instruction_clock.h"
@@ -46,6 +47,8 @@ public:
         uint64_t lptWrites = 0, lptReads = 0, lptAccessesInterruptsOff = 0;
         uint16_t lastCounterRead = 0;  // the last two bytes read from 40h, low then high
         std::map<uint16_t, uint64_t> lptWritesTo;  // by data register
+        // Every timer access in order: "W43 36", "R40 1C", ...
+        std::vector<std::string> timerLog;
     };
     const Tally& tally() const { return tally_; }
     const pc::IntervalTimer& timer() const { return timer_; }
