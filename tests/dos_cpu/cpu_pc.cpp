@@ -66,7 +66,7 @@ RunResult CpuPc::run(const std::vector<uint8_t>& executable) {
 void CpuPc::fault(const std::string& what) {
     if (!result_.failure.empty()) return;  // the first one tells
     result_.failure = what + " (at " + hexWord(uint16_t(cpu_.reg(Reg::CS))) + ":" +
-                      hexWord(uint16_t(cpu_.reg(Reg::IP))) + ", instruction " +
+                      hexWord(cpu_.ipOffset()) + ", instruction " +
                       std::to_string(cpu_.instructions()) + ")";
     running_ = false;
     cpu_.stop();

@@ -4,6 +4,8 @@
 // does not imitate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -77,14 +79,25 @@ TEST(CpuProbe, ParallelPortReachesItsDeviceAndHearsTheCountingLoop) {
     EXPECT_EQ(pc.loops().recorded(), std::vector<uint32_t>({3}));
 }
 
-TEST(CpuProbe, WhatIsNotImitatedFailsTheRunAndSaysWhat) {
+// Where `bytes` first lie in the probe's load module, as "1010h:XXXXh".
+std::string placeOf(const std::vector<uint8_t>& bytes, unsigned after) {
+    const std::vector<uint8_t> file = probe();
+    const size_t module = 0x20;  // two header paragraphs
+    const auto at = std::search(file.begin() + module, file.end(), bytes.begin(), bytes.end());
+    char text[24];
+    std::snprintf(text, sizeof text, "1010h:%04Xh", unsigned(at - file.begin() - module + after));
+    return text;
+}
+
+TEST(CpuProbe, WhatIsNotImitatedFailsTheRunAndSaysWhatAndWhere) {
     struct Case {
         std::vector<std::string> words;
         std::string failure;
     };
+    // CS:IP is the place after the instruction for an int, at it for an out.
     const Case cases[] = {
-        {{"I"}, "int 16h, which this PC does not imitate"},
-        {{"P"}, "out to port 0080h, which this PC does not imitate"},
+        {{"I"}, "int 16h, which this PC does not imitate (at " + placeOf({0xCD, 0x16}, 2)},
+        {{"P"}, "out to port 0080h, which this PC does not imitate (at " + placeOf({0xE6, 0x80}, 0)},
     };
     for (const Case& c : cases) {
         CpuPc pc;

@@ -27,6 +27,7 @@ int unicornRegister(Reg which) {
     case Reg::IP: return UC_X86_REG_IP;
     case Reg::Flags: return UC_X86_REG_EFLAGS;
     case Reg::ECX: return UC_X86_REG_ECX;
+    case Reg::EIP: return UC_X86_REG_EIP;
     }
     return UC_X86_REG_INVALID;
 }
@@ -62,7 +63,7 @@ struct RealModeCpu::Hooks {
     }
     static bool badInstruction(uc_engine*, void* self) {
         auto& cpu = *static_cast<RealModeCpu*>(self);
-        cpu.events_.fault("invalid instruction at " + hex(cpu.reg(Reg::CS)) + ":" + hex(cpu.reg(Reg::IP)));
+        cpu.events_.fault("invalid instruction at " + hex(cpu.reg(Reg::CS)) + ":" + hex(cpu.ipOffset()));
         return false;
     }
 };
@@ -93,13 +94,18 @@ void RealModeCpu::addHook(int type, void* callback, int instruction) {
 uint32_t RealModeCpu::reg(Reg which) const {
     uint32_t value = 0;
     check(uc_reg_read(uc_, unicornRegister(which), &value), "read a register");
-    if (which == Reg::Flags || which == Reg::ECX) return value;
+    if (which == Reg::Flags || which == Reg::ECX || which == Reg::EIP) return value;
     return value & 0xFFFF;
 }
 
 void RealModeCpu::setReg(Reg which, uint32_t value) {
     // A 16-bit register takes the low half of `value` (the host is little-endian).
     check(uc_reg_write(uc_, unicornRegister(which), &value), "write a register");
+}
+
+uint16_t RealModeCpu::ipOffset() const {
+    const uint32_t eip = reg(Reg::EIP);
+    return uint16_t(eip > 0xFFFF ? eip - reg(Reg::CS) * 16 : eip);
 }
 
 void RealModeCpu::setFlag(uint16_t mask, bool on) {

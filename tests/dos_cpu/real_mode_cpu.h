@@ -18,7 +18,7 @@ struct uc_struct;
 
 namespace quil::dos_cpu {
 
-enum class Reg : uint8_t { AX, BX, CX, DX, SI, DI, BP, SP, CS, DS, ES, SS, IP, Flags, ECX };
+enum class Reg : uint8_t { AX, BX, CX, DX, SI, DI, BP, SP, CS, DS, ES, SS, IP, Flags, ECX, EIP };
 
 inline constexpr uint16_t CarryFlag = 0x0001;
 inline constexpr uint16_t ZeroFlag = 0x0040;
@@ -50,6 +50,10 @@ public:
     RealModeCpu& operator=(const RealModeCpu&) = delete;
 
     uint32_t reg(Reg which) const;
+    // IP as an offset in CS. Inside some hooks Unicorn holds the linear
+    // address in EIP instead; the program lies at segment 1000h or above,
+    // so a value beyond 64 KB can only be that.
+    uint16_t ipOffset() const;
     void setReg(Reg which, uint32_t value);
     bool flag(uint16_t mask) const { return reg(Reg::Flags) & mask; }
     void setFlag(uint16_t mask, bool on);
