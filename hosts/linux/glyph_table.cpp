@@ -7,24 +7,28 @@ namespace quil::host {
 namespace {
 
 // ASCII stand-ins for the bytes that are not printable ASCII, 16 per row.
+// Only the arrows and pointers (which the menu and the editor draw) and the
+// line drawing, shades and blocks (the frames) have one; every other byte
+// shows as ".", so that in the editor's character column no byte passes for
+// a letter it is not.
 constexpr char ControlFallbacks[33] =
-    " oo****.#o#*****"   // 0x00: smileys, card suits, bullets, notes
-    "><|!PS-|^v><L-^v";  // 0x10: pointers, arrows
+    " ..............."   // 0x00: smileys, card suits, bullets, notes
+    "><|....|^v><.-^v";  // 0x10: pointers, arrows
 constexpr char HighFallbacks[129] =
-    "CueaaaaceeeiiiAA"   // 0x80: accented letters
-    "EaAooouuyOUcLYPf"   // 0x90
-    "aiounNao?--%%!<>"   // 0xA0
+    "................"   // 0x80: accented letters
+    "................"   // 0x90
+    "................"   // 0xA0
     "###|++++++|+++++"   // 0xB0: shades, line drawing
     "++++-++++++++=++"   // 0xC0
     "+++++++++++#####"   // 0xD0: line drawing, blocks
-    "aBGpSsutFOOd8fen"   // 0xE0: Greek letters and symbols
-    "=+><||/~o..vn2# ";  // 0xF0
+    "................"   // 0xE0: Greek letters and symbols
+    "............... ";  // 0xF0
 
 }  // namespace
 
 char GlyphTable::asciiFallback(uint8_t character) {
     if (character < 0x20) return ControlFallbacks[character];
-    if (character == 0x7F) return '^';
+    if (character == 0x7F) return '.';
     if (character >= 0x80) return HighFallbacks[character - 0x80];
     return char(character);
 }

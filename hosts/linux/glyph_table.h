@@ -1,8 +1,9 @@
 #pragma once
 // The text each code page 437 byte is drawn as on the terminal: its Unicode
 // glyph in UTF-8 where the terminal's character set can show it in one
-// column, else a readable ASCII stand-in (+ - | for lines, # for blocks,
-// plain letters for accented ones).
+// column, else an ASCII stand-in: + - | = for lines, # for shades and
+// blocks, < > ^ v | - for arrows and pointers, and "." for every other byte
+// that is not plain ASCII (no look-alike letters that could pass for data).
 #include <stdint.h>
 
 #include <string>

@@ -24,13 +24,14 @@ struct GlyphCase {
 TEST(GlyphTable, GlyphsAndTheirAsciiStandIns) {
     const GlyphCase cases[] = {
         {0x00, " ", ' '},           {0x20, " ", ' '},           {0x41, "A", 'A'},
-        {0x01, "\u263a", 'o'},      {0x10, "\u25ba", '>'},      {0x18, "\u2191", '^'},
-        {0x7F, "\u2302", '^'},      {0x82, "\u00e9", 'e'},      {0xAE, "\u00ab", '<'},
-        {0xAF, "\u00bb", '>'},      {0xB0, "\u2591", '#'},      {0xB3, "\u2502", '|'},
+        {0x01, "\u263a", '.'},      {0x10, "\u25ba", '>'},      {0x18, "\u2191", '^'},
+        {0x7F, "\u2302", '.'},      {0x82, "\u00e9", '.'},      {0xAE, "\u00ab", '.'},
+        {0xAF, "\u00bb", '.'},      {0xB0, "\u2591", '#'},      {0xB3, "\u2502", '|'},
         {0xBA, "\u2551", '|'},      {0xC4, "\u2500", '-'},      {0xCD, "\u2550", '='},
         {0xC9, "\u2554", '+'},      {0xDA, "\u250c", '+'},      {0xC5, "\u253c", '+'},
         {0xDB, "\u2588", '#'},      {0xDC, "\u2584", '#'},      {0xDF, "\u2580", '#'},
-        {0xE3, "\u03c0", 'p'},      {0xF8, "\u00b0", 'o'},      {0xFF, "\u00a0", ' '},
+        {0xE3, "\u03c0", '.'},      {0x13, "\u203c", '.'},      {0x1A, "\u2192", '>'},
+        {0x11, "\u25c4", '<'},      {0x1E, "\u25b2", '^'},      {0xF9, "\u2219", '.'},      {0xF8, "\u00b0", '.'},      {0xFF, "\u00a0", ' '},
     };
     const GlyphTable unicode = GlyphTable::unicode(acceptAll);
     const GlyphTable ascii = GlyphTable::ascii();
@@ -54,8 +55,8 @@ TEST(GlyphTable, EveryAsciiStandInIsOnePrintableCharacter) {
 
 TEST(GlyphTable, AGlyphTheTerminalWouldShowWideFallsBackToAscii) {
     const GlyphTable glyphs = GlyphTable::unicode(rejectSmileys);
-    EXPECT_EQ(glyphs.glyph(0x01), "o");
-    EXPECT_EQ(glyphs.glyph(0x02), "o");
+    EXPECT_EQ(glyphs.glyph(0x01), ".");
+    EXPECT_EQ(glyphs.glyph(0x02), ".");
     EXPECT_EQ(glyphs.glyph(0x03), "\u2665");
 }
 

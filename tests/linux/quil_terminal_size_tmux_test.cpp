@@ -60,3 +60,27 @@ TEST(QuilTerminalSize, KeysTypedWhileTheTerminalIsTooSmallChangeNothing) {
 
 }  // namespace
 }  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// In a locale without UTF-8 the character column shows "." for every byte
+// without a plain ASCII form, where look-alike letters would pass for data;
+// the frames keep their line stand-ins.
+TEST(QuilTerminalLocale, WithoutUtf8BytesWithoutAnAsciiFormShowAsDots) {
+    TmuxSession session(100, 30);
+    putHexSetup(session);
+    std::string image(8192, '\xFF');
+    image.replace(0, 6, "\x01\x13" "A" "\x82\xE3" "z");
+    std::ofstream(session.directory() + "/QUIL.BIN", std::ios::binary) << image;
+    ASSERT_TRUE(startQuil(session, "EDIT", "Quillon v1.9 Editor", "LC_ALL=C"));
+    const std::string screen = session.capture();
+    EXPECT_NE(screen.find("000000-  01 13 41 82 E3 7A FF"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("..A..z.........."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("######"), std::string::npos) << "the frame" << screen;
+    session.sendKeys({"Escape"});
+    expectTerminalGivenBack(session);
+}
+
+}  // namespace
+}  // namespace quil::test

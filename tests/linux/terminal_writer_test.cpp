@@ -175,7 +175,7 @@ TEST(TerminalWriterGlyphs, AsciiFallbackWhereUtf8CannotBeShown) {
     writer.beginFrame(80);
     const uint16_t frame[] = {0x07C9, 0x07CD, 0x07BB, 0x07B3, 0x07DB, 0x07B0, 0x0782, 0x0741};
     for (uint16_t column = 0; column < 8; ++column) writer.cell(column, 0, frame[column]);
-    EXPECT_EQ(writer.frame(), "\x1b[1;1H\x1b[0;37;40m+=+|##eA");
+    EXPECT_EQ(writer.frame(), "\x1b[1;1H\x1b[0;37;40m+=+|##.A");
 }
 
 }  // namespace
