@@ -8,6 +8,7 @@
 
 #include "linux/command_options.h"
 #include "linux/linux_machine.h"
+#include "linux/menu_without_terminal.h"
 #include "linux/signal_guard.h"
 #include "linux/terminal.h"
 #include "shell/program.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     terminal->open();
     auto machine = std::make_unique<quil::host::LinuxMachine>(*terminal, options.words);
     quil::host::SignalGuard::addHook(releasePorts, machine.get());
+    quil::host::refuseMenuWithoutTerminal(*terminal, *machine, "quil");
 
     auto program = std::make_unique<quil::Program>(*machine);
     program->run();  // ends the process through the machine's terminate service

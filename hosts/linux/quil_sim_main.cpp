@@ -35,6 +35,7 @@
 
 #include "linux/command_options.h"
 #include "linux/linux_machine.h"
+#include "linux/menu_without_terminal.h"
 #include "linux/signal_guard.h"
 #include "linux/terminal.h"
 #include "shell/program.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
     terminal->open();
     auto machine = std::make_unique<quil::host::LinuxMachine>(*terminal, options.quilWords);
     quil::host::SignalGuard::addHook(releasePorts, machine.get());
+    quil::host::refuseMenuWithoutTerminal(*terminal, *machine, "quil-sim");
     auto program = std::make_unique<quil::Program>(*machine);
 
     // Exit ends the process without unwinding main, so these live on the heap.

@@ -148,11 +148,46 @@ TEST_F(QuilProgramTest, NamesAreFoundWhateverTheirCase) {
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"Work", "quil.bin", "quil.set"}));
 }
 
-TEST_F(QuilProgramTest, WithoutATerminalTheMenuIsLeftAsWithEsc) {
-    QuilRun run = runQuil(scratch.path(), {});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.rfind(Banner + "Getting setup file...\r\n", 0), 0u) << run.output;
-    EXPECT_TRUE(scratch.names().empty());  // cancelled: nothing saved
+// Without a terminal the menu cannot be shown: a run that would open it is
+// refused with a line on stderr and status 1, and writes no file.
+TEST_F(QuilProgramTest, WithoutATerminalARunThatNeedsTheMenuIsRefused) {
+    struct Case {
+        bool setupFile;
+        std::vector<std::string> arguments;
+        const char* complaint;
+    } cases[] = {
+        {false, {}, "quil: no terminal for the setup menu, and no QUIL.SET in this directory"},
+        {false, {"PROG.HEX", "3"}, "quil: no terminal for the setup menu, and no QUIL.SET in this directory"},
+        {false, {"EDIT"}, "quil: no terminal for the setup menu, and no QUIL.SET in this directory"},
+        {true, {}, "quil: the setup menu needs a terminal, and there is none\n"},
+        {true, {"4"}, "quil: the setup menu needs a terminal, and there is none\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setupFile << " " << c.arguments.size());
+        ScratchDirectory dir;
+        if (c.setupFile) dir.putFile("QUIL.SET", setupFileWith(makeSetup(Rom2764, Split1x1, FileIntel, 0, CacheUpdate, PortOff)));
+        const std::vector<std::string> before = dir.names();
+        QuilRun run = runQuil(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors.rfind(c.complaint, 0), 0u) << run.errors;
+        EXPECT_EQ(dir.names(), before);
+    }
+    // A QUIL.SET of the wrong length counts as none.
+    scratch.putFile("QUIL.SET", std::string(91, '\0'));
+    EXPECT_EQ(runQuil(scratch.path(), {}).status, 1);
+    EXPECT_EQ(scratch.file("QUIL.SET"), std::string(91, '\0'));
+}
+
+TEST_F(QuilProgramTest, WithoutATerminalRunsThatNeedNoMenuGoOn) {
+    EXPECT_EQ(runQuil(scratch.path(), {"/h"}).status, 0);
+    QuilRun mono = runQuil(scratch.path(), {"MONO"});  // works on zero settings, as always
+    EXPECT_EQ(mono.status, 0);
+    EXPECT_NE(mono.output.find("Monochrome mode is ON"), std::string::npos);
+    putSetupFile();
+    QuilRun edit = runQuil(scratch.path(), {"EDIT"});  // the editor is left as with Esc
+    EXPECT_EQ(edit.status, 0) << edit.output << edit.errors;
+    EXPECT_EQ(edit.errors, "");
 }
 
 }  // namespace
