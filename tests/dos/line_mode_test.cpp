@@ -180,7 +180,7 @@ std::vector<LineCase> lineCases() {
         {"help in capitals with a digit", {}, "/H 5", "Command line syntax"},
         {"help after a file name", {}, "x.hex /h", "Command line syntax"},
         {"help between digits", {}, "3 /h 4", "Command line syntax"},
-        {"a longer word is a file name", {}, "/HELP", "Getting setup file"},
+        {"a longer word is a file name", {}, "/HELP", "Getting setup file", Reference::Sim},
         // MONO.
         {"mono, no setup file", {}, "MONO", "Monochrome mode is ON"},
         {"mono, digit ignored", {}, "mono 5", "Monochrome mode is ON"},
@@ -192,12 +192,14 @@ std::vector<LineCase> lineCases() {
         {"mono, current setup out of range", {{"QUIL.SET", withMonoAndCurrent(validMono, 0, 10)}}, "MONO 2",
          "Monochrome mode is ON"},
         // The setup file's rules.
-        {"no setup file: the menu, left", {{"PROG.BIN", "\x11\x22"}}, "prog.bin 3", "Getting setup file"},
+        // The menu left with Esc: on the simulated PC, since build/quil refuses a
+        // run without a terminal that would open the menu.
+        {"no setup file: the menu, left", {{"PROG.BIN", "\x11\x22"}}, "prog.bin 3", "Getting setup file", Reference::Sim},
         {"93-byte setup file: the menu, left", {{"QUIL.SET", std::string(93, 0x01)}, {"PROG.HEX", Intel16At0100}},
-         "PROG.HEX", "Getting setup file"},
+         "PROG.HEX", "Getting setup file", Reference::Sim},
         {"a digit selects the setup for this run", {{"QUIL.SET", twoSetupsFile}, {"A.BIN", "\x01\x02\x03"}},
          "a.bin 4", "000003h new bytes - highest 000012h"},
-        {"edit without setup file: the menu, left", {}, "edit", "Getting setup file"},
+        {"edit without setup file: the menu, left", {}, "edit", "Getting setup file", Reference::Sim},
         {"menu: Enter saves a new setup file", {}, "", "Saving setup file", Reference::Sim, "\r"},
         {"menu: the settings chosen serve the download", {{"PROG.BIN", std::string("\x11\x22", 2)}}, "prog.bin 3",
          "000002h new bytes", Reference::Sim, "rrrrrrfffccpppp\r"},
