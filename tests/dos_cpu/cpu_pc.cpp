@@ -44,6 +44,10 @@ void CpuPc::writeBiosData() {
 
 RunResult CpuPc::run(const std::vector<uint8_t>& executable) {
     result_ = {};
+    if (ranProgram_) {
+        result_.failure = "this PC has run a program already";
+        return result_;
+    }
     MzExecutable program;
     if (!parseMz(executable, program, result_.failure)) return result_;
 
@@ -51,6 +55,7 @@ RunResult CpuPc::run(const std::vector<uint8_t>& executable) {
     uint8_t pspTail[0x80];
     for (unsigned i = 0; i < sizeof pspTail; ++i) pspTail[i] = tail.pspByte(uint8_t(0x80 + i));
     if (!loadProgram(cpu_, program, pspTail, DefaultPspSegment, loaded_, result_.failure)) return result_;
+    ranProgram_ = true;
     loops_.setSites(CountingLoopWatch::findSites(program.module, uint32_t(loaded_.loadSegment) * 16));
     writeBiosData();
     setVideoMode(videoMode_);  // a DOS prompt's screen: blank

@@ -51,7 +51,7 @@ public:
     // The words after the program's name on the command line.
     void setCommandWords(const std::vector<std::string>& words) { words_ = words; }
     void setLptBase(unsigned index, uint16_t base);
-    void attachDevice(uint16_t base, sim::ParallelDevice* device) { ports_.attachDevice(base, device); }
+    void attachDevice(uint16_t base, pc::ParallelDevice* device) { ports_.attachDevice(base, device); }
     void setTimerRate(uint32_t countsPer7000Instructions) { ports_.setTimerRate(countsPer7000Instructions); }
     void pushKeys(const std::string& keys) { dos_.pushKeys(keys); }
     void recordLoopRuns(bool on) { loops_.record(on); }
@@ -60,7 +60,7 @@ public:
     void setInstructionLimit(uint64_t instructions) { instructionLimit_ = instructions; }
     static constexpr uint64_t DefaultInstructionLimit = 4'000'000'000;
 
-    // Loads the executable and runs it to its end.
+    // Loads the executable and runs it to its end; one program per CpuPc.
     RunResult run(const std::vector<uint8_t>& executable);
 
     // --- after the run ---
@@ -73,6 +73,8 @@ public:
     const std::string& dosFunctionsUsed() const { return dos_.functionsUsed(); }
     const std::string& otherServicesUsed() const { return otherServices_; }
     uint8_t videoMode() const { return videoMode_; }
+    uint8_t cursorStart() const { return cursorStart_; }
+    uint8_t cursorEnd() const { return cursorEnd_; }
     uint16_t videoCell(uint16_t segment, uint16_t offset) const;
     RealModeCpu& cpu() { return cpu_; }
 
@@ -104,6 +106,7 @@ private:
     std::string otherServices_;
     RunResult result_;
     bool running_ = false;
+    bool ranProgram_ = false;
     uint64_t instructionLimit_ = DefaultInstructionLimit;
 };
 

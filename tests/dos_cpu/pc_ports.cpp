@@ -29,7 +29,7 @@ bool PcPorts::isLptStatus(uint16_t port) const {
     return false;
 }
 
-sim::ParallelDevice* PcPorts::device(uint16_t base) const {
+pc::ParallelDevice* PcPorts::device(uint16_t base) const {
     auto found = devices_.find(base);
     return found == devices_.end() ? nullptr : found->second;
 }
@@ -68,7 +68,7 @@ uint8_t PcPorts::in(uint16_t port, int size, uint64_t instructions, bool interru
     if (isLptStatus(port)) {
         noteAccess(port, interruptsOn);
         ++tally_.lptReads;
-        sim::ParallelDevice* attached = device(uint16_t(port - 1));
+        pc::ParallelDevice* attached = device(uint16_t(port - 1));
         return attached ? attached->status() : 0xFF;
     }
     if (isLptData(port)) {
@@ -98,7 +98,7 @@ void PcPorts::out(uint16_t port, int size, uint8_t value, uint64_t instructions,
         ++tally_.lptWrites;
         ++tally_.lptWritesTo[port];
         lastData_[port] = value;
-        if (sim::ParallelDevice* attached = device(port)) attached->dataWritten(value);
+        if (pc::ParallelDevice* attached = device(port)) attached->dataWritten(value);
         return;
     }
     fail_("out to port " + portName(port) + ", which this PC does not imitate");

@@ -18,7 +18,7 @@
 
 #include "pc/interval_timer.h"
 #include "instruction_clock.h"
-#include "sim/sim_pc.h"
+#include "pc/parallel_device.h"
 
 namespace quil::dos_cpu {
 
@@ -33,7 +33,7 @@ public:
     uint32_t timerRate() const { return clock_.rate(); }
     // The parallel port bases of LPT1 to LPT4 (0: none), as the BIOS table holds them.
     void setLptBase(unsigned index, uint16_t base) { lptBases_[index] = base; }
-    void attachDevice(uint16_t base, sim::ParallelDevice* device) { devices_[base] = device; }
+    void attachDevice(uint16_t base, pc::ParallelDevice* device) { devices_[base] = device; }
     // Every attached device hears of every counting-loop run.
     void delayed(uint32_t iterations);
 
@@ -56,7 +56,7 @@ public:
 private:
     bool isLptData(uint16_t port) const;
     bool isLptStatus(uint16_t port) const;
-    sim::ParallelDevice* device(uint16_t base) const;
+    pc::ParallelDevice* device(uint16_t base) const;
     void runTimerTo(uint64_t instructions);
     void noteAccess(uint16_t port, bool interruptsOn);
 
@@ -64,7 +64,7 @@ private:
     InstructionClock clock_;
     pc::IntervalTimer timer_{clock_};
     uint16_t lptBases_[4] = {};
-    std::map<uint16_t, sim::ParallelDevice*> devices_;
+    std::map<uint16_t, pc::ParallelDevice*> devices_;
     std::map<uint16_t, uint8_t> lastData_;
     Tally tally_;
 };

@@ -132,6 +132,12 @@ TEST(CpuProbe, VideoBiosAndVideoMemory) {
     EXPECT_EQ(pc.videoCell(0xB800, 2), 0x0720);
 }
 
+TEST(CpuProbe, RunsOneProgramOnly) {
+    CpuPc pc;
+    EXPECT_EQ(runProbe(pc, {}).failure, "");
+    EXPECT_EQ(runProbe(pc, {}).failure, "this PC has run a program already");
+}
+
 TEST(CpuProbe, MalformedExecutablesAreRefused) {
     CpuPc pc;
     std::vector<uint8_t> bad = probe();

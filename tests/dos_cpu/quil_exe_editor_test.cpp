@@ -1,7 +1,8 @@
 // QUIL.EXE's editor on the CPU host: it draws straight into text video
-// memory, polls the keyboard through DOS and downloads from its D command
-// with progress digits on the screen. After the same keys the screen, the
-// console bytes and what the units received are those of the simulated PC.
+// memory, polls the keyboard through DOS, downloads from its D command
+// with progress digits on the screen, and gives the DOS screen back when
+// it is left. After the same keys the screen, the cursor, the console
+// bytes, QUIL.BIN and what the units received are those of the simulated PC.
 #include <gtest/gtest.h>
 
 #include "quil_exe.h"
@@ -14,6 +15,7 @@ namespace quil::dos_cpu {
 namespace {
 
 constexpr uint16_t Columns = 80, Rows = 25;
+const std::string Down = std::string("\0\x50", 2);  // extended key: 0, then the scan code
 
 std::vector<uint16_t> cpuWindow(const CpuPc& pc) {
     std::vector<uint16_t> cells;
@@ -32,45 +34,72 @@ std::string characters(const std::vector<uint16_t>& cells) {
     return text;
 }
 
-TEST(QuilExeEditor, DownloadCommandDrawsAndSendsAsTheSimulatedPc) {
-    const std::vector<uint8_t> exe = quilExe(QuilExeBuilds[0]);
-    ASSERT_FALSE(exe.empty()) << "QUIL.EXE is missing";
+// QUIL EDIT with `keys` on both PCs, each with the emulator model on LPT1.
+class QuilExeEditor : public ::testing::Test {
+protected:
     const SetupRecord setup = test::makeSetup(Rom2764, Split1x1, FileIntel, 0x4000, CacheUpdate, PortAuto);
-    std::vector<uint8_t> image(8192);
-    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 5 + 0x41);
-    // Down two rows with the cursor keys (extended: 0, scan code), then D.
-    const std::string typed = std::string("\0\x50\0\x50", 4) + "D";
-
+    std::vector<uint8_t> image = std::vector<uint8_t>(8192);
     CpuPc pc;
-    pc.disk().putFile("QUIL.SET", test::setupFileWith(setup));
-    pc.disk().putFile("QUIL.BIN", image);
-    pc.setCommandWords({"EDIT"});
-    pc.pushKeys(typed);
-    sim::EmulatorModel model(unitsFor(setup, QuilExeBuilds[0]));
-    pc.attachDevice(0x378, &model);
-    const RunResult result = pc.run(exe);
-    EXPECT_EQ(result.failure.rfind("the program waits for a key and none is left", 0), 0u) << result.failure;
-    EXPECT_EQ(model.verdict(), "");
-    EXPECT_TRUE(model.targetImage(0) == image);
-
+    sim::EmulatorModel model{unitsFor(setup, QuilExeBuilds[0])};
     sim::SimPc reference;
-    for (uint16_t i = 0; i < Columns * Rows; ++i) reference.setCell(VideoSegmentColour, uint16_t(2 * i), 0x0720);
-    reference.putFile("QUIL.SET", test::setupFileWith(setup));
-    reference.putFile("QUIL.BIN", image);
-    reference.pushExtendedKey(0x50);
-    reference.pushExtendedKey(0x50);
-    reference.pushKey('D');
-    sim::EmulatorModel referenceModel(unitsFor(setup, QuilExeBuilds[0]));
-    reference.attachDevice(0x378, &referenceModel);
-    EXPECT_EQ(test::runProgram(reference, " EDIT"), 255);
-    ASSERT_TRUE(reference.keyWaitRanOut());
+    sim::EmulatorModel referenceModel{unitsFor(setup, QuilExeBuilds[0])};
+    RunResult result;
+    int referenceStatus = -1;
 
-    EXPECT_EQ(pc.console(), reference.consoleOutput());
-    EXPECT_EQ(pc.videoMode(), reference.videoMode());
-    const std::vector<uint16_t> expected = reference.windowCells(VideoSegmentColour, 0, Columns);
-    const std::vector<uint16_t> shown = cpuWindow(pc);
-    EXPECT_TRUE(shown == expected) << "QUIL.EXE shows\n" << characters(shown) << "the simulated PC\n" << characters(expected);
+    void runBoth(const std::string& keys) {
+        const std::vector<uint8_t> exe = quilExe(QuilExeBuilds[0]);
+        ASSERT_FALSE(exe.empty()) << "QUIL.EXE is missing";
+        for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 5 + 0x41);
+
+        pc.disk().putFile("QUIL.SET", test::setupFileWith(setup));
+        pc.disk().putFile("QUIL.BIN", image);
+        pc.setCommandWords({"EDIT"});
+        pc.pushKeys(keys);
+        pc.attachDevice(0x378, &model);
+        result = pc.run(exe);
+
+        // The DOS screen both start from: blanks.
+        for (uint16_t i = 0; i < Columns * Rows; ++i) reference.setCell(VideoSegmentColour, uint16_t(2 * i), 0x0720);
+        reference.putFile("QUIL.SET", test::setupFileWith(setup));
+        reference.putFile("QUIL.BIN", image);
+        reference.pushKeys(keys);
+        reference.attachDevice(0x378, &referenceModel);
+        referenceStatus = test::runProgram(reference, " EDIT");
+    }
+
+    void expectSameScreenAndFiles() {
+        EXPECT_EQ(pc.console(), reference.consoleOutput());
+        EXPECT_EQ(pc.videoMode(), reference.videoMode());
+        EXPECT_EQ(pc.cursorStart(), reference.cursorStart());
+        EXPECT_EQ(pc.cursorEnd(), reference.cursorEnd());
+        const std::vector<uint16_t> expected = reference.windowCells(VideoSegmentColour, 0, Columns);
+        const std::vector<uint16_t> shown = cpuWindow(pc);
+        EXPECT_TRUE(shown == expected) << "QUIL.EXE shows\n"
+                                       << characters(shown) << "the simulated PC\n"
+                                       << characters(expected);
+        EXPECT_TRUE(pc.disk().file("QUIL.BIN") == reference.file("QUIL.BIN"));
+    }
+};
+
+TEST_F(QuilExeEditor, DownloadCommandDrawsAndSendsAsTheSimulatedPc) {
+    runBoth(Down + Down + "D");
+    // Both runs end waiting for a key, with the editor on the screen.
+    EXPECT_EQ(result.failure.rfind("the program waits for a key and none is left", 0), 0u) << result.failure;
+    EXPECT_EQ(referenceStatus, 255);
+    EXPECT_TRUE(reference.keyWaitRanOut());
+    EXPECT_EQ(model.verdict(), "");
     EXPECT_EQ(referenceModel.verdict(), "");
+    EXPECT_TRUE(model.targetImage(0) == image);
+    expectSameScreenAndFiles();
+}
+
+TEST_F(QuilExeEditor, HexEntryReachesQuilBinAndEscGivesTheDosScreenBack) {
+    runBoth(Down + "HAB\r\x1b");
+    ASSERT_EQ(result.failure, "");
+    EXPECT_EQ(result.status, std::optional<uint8_t>(0));
+    EXPECT_EQ(referenceStatus, 0);
+    EXPECT_NE(pc.disk().file("QUIL.BIN"), image) << "the typed byte is in the cache file";
+    expectSameScreenAndFiles();
 }
 
 }  // namespace
