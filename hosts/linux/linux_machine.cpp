@@ -1,6 +1,8 @@
 #include "linux/linux_machine.h"
 
+#include <errno.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "linux/terminal.h"
 
@@ -40,8 +42,14 @@ void LinuxMachine::publishLptTable() {
 
 // --- DOS ---
 
-DosAnswer LinuxMachine::dosOpen(const char* name, uint8_t accessMode) { return files_.open(name, accessMode); }
-DosAnswer LinuxMachine::dosCreate(const char* name, uint16_t attributes) { return files_.create(name, attributes); }
+DosAnswer LinuxMachine::dosOpen(const char* name, uint8_t accessMode) {
+    fatalError_.opened(name);
+    return files_.open(name, accessMode);
+}
+DosAnswer LinuxMachine::dosCreate(const char* name, uint16_t attributes) {
+    fatalError_.created(name);
+    return files_.create(name, attributes);
+}
 DosAnswer LinuxMachine::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
     return files_.read(handle, buffer, count);
 }
@@ -51,7 +59,10 @@ DosAnswer LinuxMachine::dosWrite(uint16_t handle, const uint8_t* buffer, uint16_
 DosAnswer LinuxMachine::dosSeek(uint16_t handle, uint32_t offset) { return files_.seek(handle, offset); }
 DosAnswer LinuxMachine::dosClose(uint16_t handle) { return files_.close(handle); }
 
-void LinuxMachine::dosCharOut(uint8_t character) { console_.put(character); }
+void LinuxMachine::dosCharOut(uint8_t character) {
+    console_.put(character);
+    fatalError_.consoleByte(character);
+}
 
 bool LinuxMachine::dosDirectInput(uint8_t& character) {
     if (keyboard_.directInput(character)) return true;
@@ -68,6 +79,12 @@ void LinuxMachine::dosIdle() {
 
 void LinuxMachine::dosTerminate(uint8_t returnCode) {
     console_.flush();
+    // Where standard output is not the terminal, the error also goes to
+    // standard error, so that a log of a scripted run says what failed.
+    if (fatalError_.seen() && !isatty(STDOUT_FILENO)) {
+        const std::string line = fatalError_.line(program_invocation_short_name) + "\n";
+        (void)!write(STDERR_FILENO, line.data(), line.size());
+    }
     screen_.finish();
     terminal_.restore();
     ports_.releaseAll();

@@ -15,6 +15,7 @@
 #include "linux/console_output.h"
 #include "linux/counting_loop.h"
 #include "linux/dos_keyboard.h"
+#include "linux/fatal_error_line.h"
 #include "linux/full_screen.h"
 #include "linux/host_clock.h"
 #include "linux/parallel_ports.h"
@@ -84,6 +85,7 @@ private:
     Terminal& terminal_;
     CommandTail tail_;
     ConsoleOutput console_;
+    FatalErrorLine fatalError_;
     PosixDisk disk_;
     pc::DosFiles files_{disk_};
     DosKeyboard keyboard_;

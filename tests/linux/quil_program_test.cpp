@@ -285,3 +285,37 @@ TEST_F(QuilProgramTest, AfterTwoDashesAFileMayStartWithADash) {
 
 }  // namespace
 }  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// With standard output in a pipe, each fatal error is also one line on
+// standard error naming the program, the file and the message; standard
+// output keeps its bytes.
+TEST_F(QuilProgramTest, FatalErrorsAreAlsoOneLineOnStandardError) {
+    putSetupFile();
+    scratch.makeDirectory("SUB");
+    scratch.putFile("BAD.HEX", ":0400000001020304F3\r\n");
+    struct Case {
+        const char* argument;
+        const char* outputEnd;
+        const char* errors;
+    } cases[] = {
+        {"MISSING.HEX", "INPUT FILE ERROR!!!  \x07" "File not found\r\n\r\n",
+         "quil: MISSING.HEX: input file error: File not found\n"},
+        {"SUB", "INPUT FILE ERROR!!!  \x07" "Access denied\r\n\r\n", "quil: SUB: input file error: Access denied\n"},
+        {"BAD.HEX", "ERROR!!!  \x07" "Incorrect Intel Hex format\r\n", "quil: BAD.HEX: Incorrect Intel Hex format\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QuilRun run = runQuil(scratch.path(), {c.argument});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(c.outputEnd), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors, c.errors);
+    }
+    QuilRun good = runQuil(scratch.path(), {"/h"});
+    EXPECT_EQ(good.errors, "");
+}
+
+}  // namespace
+}  // namespace quil::test
