@@ -26,6 +26,7 @@ const Arrangement Arrangements[] = {
     {"27128_2x1_Intel", Rom27128, Split2x1, FileIntel, DelaysOff},
     {"2764_4x1_Intel", Rom2764, Split4x1, FileIntel, DelaysOff},
     {"27256_1x4", Rom27256, Split1x4, FileBinary, DelaysOff},
+    {"27512_2x2", Rom27512, Split2x2, FileBinary, DelaysOff},
     {"27010_1x1", Rom27010, Split1x1, FileBinary, DelaysOff},
 };
 
