@@ -1,7 +1,6 @@
 #include "vcd_trace.h"
 
 #include <cinttypes>
-#include <cstring>
 
 namespace quil::sim {
 
@@ -19,59 +18,53 @@ struct Role {
 constexpr Role Roles[] = {{"data", '0'}, {"clock", '1'}, {"strobe", '2'}, {"mode", '3'}, {"busy", BusyId}};
 
 uint32_t durationOf(PortEventKind kind) { return kind == PortEventKind::Delay ? PortDelayNs : PortAccessNs; }
+constexpr char CutNote[] = "$comment trace cut at its size limit: the rest of the traffic is left out $end\n";
 }  // namespace
 
-VcdTraceWriter::VcdTraceWriter(std::FILE* file, uint64_t limitBytes) : file_(file), limit_(limitBytes) {
+VcdTraceWriter::VcdTraceWriter(std::FILE* file, uint64_t limitBytes) : out_(file, limitBytes, CutNote, "VCD trace") {
     writeHeader();
     writeInitialValues();
 }
 
-void VcdTraceWriter::put(const char* text, size_t length) {
-    std::fwrite(text, 1, length, file_);
-    written_ += length;
-}
-
-void VcdTraceWriter::put(const char* text) { put(text, std::strlen(text)); }
-
 void VcdTraceWriter::writeHeader() {
     char line[64];
-    put("$version quil-sim parallel port trace $end\n$timescale 1 ns $end\n$scope module lpt1 $end\n");
+    out_.put("$version quil-sim parallel port trace $end\n$timescale 1 ns $end\n$scope module lpt1 $end\n");
     for (int bit = 0; bit < 8; ++bit) {
         std::snprintf(line, sizeof line, "$var wire 1 %c D%d $end\n", '0' + bit, bit);
-        put(line);
+        out_.put(line);
     }
     std::snprintf(line, sizeof line, "$var wire 8 %c D [7:0] $end\n$var wire 1 %c BUSY $end\n", BusId, BusyId);
-    put(line);
+    out_.put(line);
     std::snprintf(line, sizeof line, "$var wire 1 %c read $end\n$var wire 1 %c delay $end\n", ReadId, DelayId);
-    put(line);
-    put("$upscope $end\n$scope module emulator $end\n");
+    out_.put(line);
+    out_.put("$upscope $end\n$scope module emulator $end\n");
     for (const Role& role : Roles) {
         std::snprintf(line, sizeof line, "$var wire 1 %c %s $end\n", role.id, role.name);
-        put(line);
+        out_.put(line);
     }
-    put("$upscope $end\n$enddefinitions $end\n");
+    out_.put("$upscope $end\n$enddefinitions $end\n");
 }
 
 void VcdTraceWriter::writeInitialValues() {
-    put("#0\n$dumpvars\n");
+    out_.put("#0\n$dumpvars\n");
     for (int bit = 0; bit < 8; ++bit) writeBit((data_ >> bit) & 1, char('0' + bit));
     writeBus(data_);
     writeBit(busy_, BusyId);
     writeBit(false, ReadId);
     writeBit(false, DelayId);
-    put("$end\n");
+    out_.put("$end\n");
 }
 
 void VcdTraceWriter::writeTime(uint64_t time) {
     if (time == timeWritten_) return;
     char line[32];
-    put(line, size_t(std::snprintf(line, sizeof line, "#%" PRIu64 "\n", time)));
+    out_.put(line, size_t(std::snprintf(line, sizeof line, "#%" PRIu64 "\n", time)));
     timeWritten_ = time;
 }
 
 void VcdTraceWriter::writeBit(bool value, char id) {
     const char line[] = {value ? '1' : '0', id, '\n'};
-    put(line, sizeof line);
+    out_.put(line, sizeof line);
 }
 
 void VcdTraceWriter::writeBus(uint8_t value) {
@@ -80,25 +73,13 @@ void VcdTraceWriter::writeBus(uint8_t value) {
     line[9] = ' ';
     line[10] = BusId;
     line[11] = '\n';
-    put(line, sizeof line);
-}
-
-void VcdTraceWriter::stop() {
-    char line[128];
-    std::snprintf(line, sizeof line, "$comment trace cut at %" PRIu64 " bytes: the rest of the traffic is left out $end\n",
-                  limit_);
-    put(line);
-    std::fflush(file_);
-    std::fprintf(stderr, "quil-sim: the VCD trace reached %" PRIu64 " MiB; the rest of the traffic is left out\n",
-                 limit_ >> 20);
-    cut_ = true;
+    out_.put(line, sizeof line);
 }
 
 // A line changes at the start of the access that changes it; the read and
 // delay markers are pulses as long as the access or the delay.
 void VcdTraceWriter::record(const PortEvent& event) {
-    if (cut_) return;
-    if (written_ >= limit_) return stop();
+    if (!out_.open()) return;
     const uint64_t start = time_;
     time_ += durationOf(event.kind);
     if (event.kind == PortEventKind::Write && event.value != data_) {

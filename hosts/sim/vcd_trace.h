@@ -22,20 +22,20 @@
 #include <cstdio>
 
 #include "port_trace.h"
+#include "trace_file.h"
 
 namespace quil::sim {
 
 inline constexpr uint32_t PortAccessNs = 1000;
 inline constexpr uint32_t PortDelayNs = 1000;
-inline constexpr uint64_t VcdDefaultLimitBytes = uint64_t(512) << 20;
 
 class VcdTraceWriter final : public PortTraceSink {
 public:
     // Writes the header at once; `file` stays the caller's.
-    explicit VcdTraceWriter(std::FILE* file, uint64_t limitBytes = VcdDefaultLimitBytes);
+    explicit VcdTraceWriter(std::FILE* file, uint64_t limitBytes = TraceDefaultLimitBytes);
     void record(const PortEvent& event) override;
 
-    bool cut() const { return cut_; }
+    bool cut() const { return out_.cut(); }
     uint64_t now() const { return time_; }
 
 private:
@@ -44,14 +44,8 @@ private:
     void writeTime(uint64_t time);
     void writeBit(bool value, char id);
     void writeBus(uint8_t value);
-    void put(const char* text, size_t length);
-    void put(const char* text);
-    void stop();
 
-    std::FILE* file_;
-    uint64_t limit_;
-    uint64_t written_ = 0;
-    bool cut_ = false;
+    TraceFile out_;
     uint64_t time_ = 0;         // start of the next event, in nanoseconds
     uint64_t timeWritten_ = 0;  // the last time stamp in the file
     uint8_t data_ = 0xFF;

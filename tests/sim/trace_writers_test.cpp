@@ -1,5 +1,5 @@
-// The VCD trace: the time axis of a PC, the lines under their roles, and
-// the size guard.
+// The trace writers: the VCD trace's time axis of a PC and the lines under
+// their roles, and the size guard of both traces.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -8,20 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "sim/text_trace.h"
 #include "sim/vcd_trace.h"
 
 namespace quil::sim {
 namespace {
 
 // A writer over a memory stream; text() is what the file holds so far.
-class VcdCapture {
+template <typename Writer>
+class Capture {
 public:
-    explicit VcdCapture(uint64_t limit = VcdDefaultLimitBytes) : file_(open_memstream(&buffer_, &size_)), writer_(file_, limit) {}
-    ~VcdCapture() {
+    explicit Capture(uint64_t limit = TraceDefaultLimitBytes) : file_(open_memstream(&buffer_, &size_)), writer_(file_, limit) {}
+    ~Capture() {
         std::fclose(file_);
         std::free(buffer_);
     }
-    VcdTraceWriter& writer() { return writer_; }
+    Writer& writer() { return writer_; }
     std::string text() {
         std::fflush(file_);
         return std::string(buffer_, size_);
@@ -37,8 +39,9 @@ private:
     char* buffer_ = nullptr;
     size_t size_ = 0;
     std::FILE* file_;
-    VcdTraceWriter writer_;
+    Writer writer_;
 };
+using VcdCapture = Capture<VcdTraceWriter>;
 
 constexpr PortEvent write(uint8_t value, bool busy = false) { return {PortEventKind::Write, value, busy}; }
 constexpr PortEvent read(uint8_t value, bool busy) { return {PortEventKind::Read, value, busy}; }
@@ -76,17 +79,25 @@ TEST(VcdTrace, RolesNameTheLinesOfTheLink) {
     EXPECT_LT(header.find("$scope module lpt1"), header.find("$scope module emulator"));
 }
 
-TEST(VcdTrace, StopsAtItsLimitAndSaysSo) {
-    const size_t headerSize = VcdCapture().text().size();
-    VcdCapture vcd(headerSize + 200);
-    for (int i = 0; i < 1000; ++i) vcd.writer().record(write(uint8_t(i)));
-    EXPECT_TRUE(vcd.writer().cut());
-    const std::string text = vcd.text();
-    EXPECT_LT(text.size(), headerSize + 200 + 120);
-    const std::string ending = "the rest of the traffic is left out $end\n";
+// Each trace stops at its limit and ends with a note saying so, once.
+template <typename Writer>
+void expectCutAtLimit(const std::string& ending) {
+    const size_t headerSize = Capture<Writer>().text().size();
+    Capture<Writer> trace(headerSize + 200);
+    for (int i = 0; i < 1000; ++i) trace.writer().record(write(uint8_t(i)));
+    const std::string text = trace.text();
+    EXPECT_LT(text.size(), headerSize + 200 + 150);  // one entry past the limit, and the note
     ASSERT_GE(text.size(), ending.size());
     EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
-    EXPECT_EQ(text.find("$comment"), text.rfind("$comment"));  // said once
+    EXPECT_EQ(text.find(ending), text.size() - ending.size());  // said once
+}
+
+TEST(VcdTrace, StopsAtItsLimitAndSaysSo) {
+    expectCutAtLimit<VcdTraceWriter>("the rest of the traffic is left out $end\n");
+}
+
+TEST(TextTrace, StopsAtItsLimitAndSaysSo) {
+    expectCutAtLimit<TextTraceWriter>("\n# cut at the size limit: the rest of the traffic is left out\n");
 }
 
 TEST(VcdTrace, UnderItsLimitNothingIsCut) {
