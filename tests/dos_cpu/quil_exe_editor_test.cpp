@@ -1,8 +1,9 @@
-// QUIL.EXE's editor on the CPU host: it draws straight into text video
-// memory, polls the keyboard through DOS, downloads from its D command
-// with progress digits on the screen, and gives the DOS screen back when
-// it is left. After the same keys the screen, the cursor, the console
-// bytes, QUIL.BIN and what the units received are those of the simulated PC.
+// QUIL.EXE's full screen on the CPU host: the editor and the setup menu
+// draw straight into text video memory and poll the keyboard through DOS;
+// the editor downloads from its D command with progress digits on the
+// screen; both give the DOS screen back when left. After the same keys the
+// screen, the cursor, the console bytes, QUIL.BIN, QUIL.SET and what the
+// units received are those of the simulated PC.
 #include <gtest/gtest.h>
 
 #include "quil_exe.h"
@@ -34,7 +35,7 @@ std::string characters(const std::vector<uint16_t>& cells) {
     return text;
 }
 
-// QUIL EDIT with `keys` on both PCs, each with the emulator model on LPT1.
+// QUIL with `word` and `keys` on both PCs, each with the emulator model on LPT1.
 class QuilExeEditor : public ::testing::Test {
 protected:
     const SetupRecord setup = test::makeSetup(Rom2764, Split1x1, FileIntel, 0x4000, CacheUpdate, PortAuto);
@@ -46,14 +47,14 @@ protected:
     RunResult result;
     int referenceStatus = -1;
 
-    void runBoth(const std::string& keys) {
+    void runBoth(const std::string& keys, const std::string& word = "EDIT") {
         const std::vector<uint8_t> exe = quilExe(QuilExeBuilds[0]);
         ASSERT_FALSE(exe.empty()) << "QUIL.EXE is missing";
         for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 5 + 0x41);
 
         pc.disk().putFile("QUIL.SET", test::setupFileWith(setup));
         pc.disk().putFile("QUIL.BIN", image);
-        pc.setCommandWords({"EDIT"});
+        pc.setCommandWords({word});
         pc.pushKeys(keys);
         pc.attachDevice(0x378, &model);
         result = pc.run(exe);
@@ -64,7 +65,7 @@ protected:
         reference.putFile("QUIL.BIN", image);
         reference.pushKeys(keys);
         reference.attachDevice(0x378, &referenceModel);
-        referenceStatus = test::runProgram(reference, " EDIT");
+        referenceStatus = test::runProgram(reference, " " + word);
     }
 
     void expectSameScreenAndFiles() {
@@ -78,6 +79,7 @@ protected:
                                        << characters(shown) << "the simulated PC\n"
                                        << characters(expected);
         EXPECT_TRUE(pc.disk().file("QUIL.BIN") == reference.file("QUIL.BIN"));
+        EXPECT_TRUE(pc.disk().file("QUIL.SET") == reference.file("QUIL.SET"));
     }
 };
 
@@ -99,6 +101,24 @@ TEST_F(QuilExeEditor, HexEntryReachesQuilBinAndEscGivesTheDosScreenBack) {
     EXPECT_EQ(result.status, std::optional<uint8_t>(0));
     EXPECT_EQ(referenceStatus, 0);
     EXPECT_NE(pc.disk().file("QUIL.BIN"), image) << "the typed byte is in the cache file";
+    expectSameScreenAndFiles();
+}
+
+TEST_F(QuilExeEditor, SetupMenuWithItsDiagramAsTheSimulatedPc) {
+    // The menu of setup 0; two Down keys and Right change a field (the
+    // screen then shows the new diagram); the run ends waiting for a key.
+    runBoth(Down + Down + std::string("\0\x4D", 2), "0");
+    EXPECT_EQ(result.failure.rfind("the program waits for a key and none is left", 0), 0u) << result.failure;
+    EXPECT_EQ(referenceStatus, 255);
+    expectSameScreenAndFiles();
+}
+
+TEST_F(QuilExeEditor, SetupMenuSavedWithEnterAsTheSimulatedPc) {
+    runBoth(Down + std::string("\0\x4D", 2) + "\r", "0");
+    ASSERT_EQ(result.failure, "");
+    EXPECT_EQ(result.status, std::optional<uint8_t>(0));
+    EXPECT_EQ(referenceStatus, 0);
+    EXPECT_NE(pc.disk().file("QUIL.SET"), test::setupFileWith(setup)) << "the changed setup is saved";
     expectSameScreenAndFiles();
 }
 
