@@ -1,4 +1,4 @@
-// Loading a 512 KB image (27040, 1x1) with PortSetting Off from Intel Hex
+// Figures for old PCs, counted exactly. Loading a 512 KB image (27040, 1x1) with PortSetting Off from Intel Hex
 // and from binary: QUIL.EXE on the CPU host leaves QUIL.BIN holding the
 // image and prints what quil-sim prints; and the instructions it runs per
 // input byte, counted exactly, are reported (the figure to improve on for
@@ -12,6 +12,7 @@
 
 #include "quil_exe.h"
 #include "quil_sim_run.h"
+#include "sim/emulator_model.h"
 #include "support/setup_files.h"
 
 namespace quil::dos_cpu {
@@ -77,6 +78,34 @@ TEST_P(QuilExeLoadFigure, LoadsAsQuilSimAndCountsInstructionsPerByte) {
     RecordProperty("instructions_loading", std::to_string(loading));
     RecordProperty("instructions_per_input_byte", std::to_string(perInputByte));
     EXPECT_GT(loading, uint64_t(ImageSize)) << "at least one instruction per byte stored";
+}
+
+// The same count for sending a 64 KB image (27512 1x1, FastDelays Off):
+// from the end of "Downloading..." to the start of "Closing cache
+// file...", calibration and search included, per image byte and per port
+// write, at the default timer rate (delayCount 5).
+TEST(QuilExeDownloadFigure, CountsInstructionsPerByteSent) {
+    const std::vector<uint8_t> exe = quilExe(QuilExeBuilds[0]);
+    ASSERT_FALSE(exe.empty()) << "QUIL.EXE is missing";
+    const SetupRecord setup = test::makeSetup(Rom27512, Split1x1, FileBinary, 0, CacheUpdate, PortAuto);
+    std::vector<uint8_t> bytes = image();
+    bytes.resize(0x10000);
+    CpuPc pc;
+    pc.disk().putFile("QUIL.SET", test::setupFileWith(setup));
+    pc.disk().putFile("PROG.BIN", bytes);
+    pc.setCommandWords({"PROG.BIN"});
+    sim::EmulatorModel model(unitsFor(setup, QuilExeBuilds[0]));
+    pc.attachDevice(0x378, &model);
+    const RunResult result = pc.run(exe);
+    ASSERT_EQ(result.failure, "");
+    ASSERT_EQ(model.verdict(), "");
+    const uint64_t sending = instructionsBetween(pc, "Downloading...\r\n", "Closing cache file...");
+    const uint64_t writes = pc.ports().lptWrites;
+    std::cout << "download of 64 KB: " << writes << " port writes, " << model.checker().delays() << " delays, "
+              << sending << " instructions: " << double(sending) / double(bytes.size()) << " per image byte, "
+              << double(sending) / double(writes) << " per port write\n";
+    RecordProperty("instructions_per_byte_sent", std::to_string(double(sending) / double(bytes.size())));
+    EXPECT_GT(sending, writes) << "at least one instruction per write";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, QuilExeLoadFigure,
