@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "linux/typed_paths.h"
 #include "link/emulator_link.h"
 #include "shell/setup_record.h"
 
@@ -36,7 +37,15 @@ CommandOptions scanCommandOptions(const std::vector<std::string>& arguments) {
             return options;
         }
     }
+    refuseWordsThatCannotFit(options);
     return options;
+}
+
+void refuseWordsThatCannotFit(CommandOptions& options) {
+    if (options.action != CommandOptions::Action::Run || TypedPaths(options.words).fits()) return;
+    options.action = CommandOptions::Action::Error;
+    options.error = "the command line is too long: the program takes " + std::to_string(TypedPaths::TailBytesRead) +
+                    " characters of words";
 }
 
 std::string usageText(const std::string& programName, const std::string& extraOptions) {

@@ -21,6 +21,10 @@ struct CommandOptions {
 // is a word, so a file named "-x" can still be loaded. A lone "-" is a word.
 CommandOptions scanCommandOptions(const std::vector<std::string>& arguments);
 
+// Turns Run into Error when the words cannot reach the program even with
+// stand-ins for long names (typed_paths.h). scanCommandOptions does it.
+void refuseWordsThatCannotFit(CommandOptions& options);
+
 // The texts for --help and --version. `extraOptions` is inserted into the
 // options list of the usage text (quil-sim's own options).
 std::string usageText(const std::string& programName, const std::string& extraOptions = std::string());

@@ -9,19 +9,21 @@
 namespace quil::host {
 
 LinuxMachine::LinuxMachine(Terminal& terminal, int argc, const char* const* argv)
-    : LinuxMachine(terminal, CommandTail(argc, argv)) {}
+    : LinuxMachine(terminal, TypedPaths(std::vector<std::string>(argv + 1, argv + argc))) {}
 
 LinuxMachine::LinuxMachine(Terminal& terminal, const std::vector<std::string>& words)
-    : LinuxMachine(terminal, CommandTail(words)) {}
+    : LinuxMachine(terminal, TypedPaths(words)) {}
 
-LinuxMachine::LinuxMachine(Terminal& terminal, const CommandTail& tail)
+LinuxMachine::LinuxMachine(Terminal& terminal, TypedPaths paths)
     : terminal_(terminal),
-      tail_(tail),
+      typedPaths_(std::move(paths)),
+      tail_(typedPaths_.tailWords()),
       keyboard_(terminal),
       screen_(terminal, video_, bios_, console_),
       loop_(clock_),
       timer_(clock_),
       ports_([this](const std::string& line) { screen_.report(line); }) {
+    disk_.setTypedPaths(&typedPaths_);
     publishLptTable();
 }
 
@@ -43,11 +45,11 @@ void LinuxMachine::publishLptTable() {
 // --- DOS ---
 
 DosAnswer LinuxMachine::dosOpen(const char* name, uint8_t accessMode) {
-    fatalError_.opened(name);
+    fatalError_.opened(typedPaths_.shownName(name).c_str());
     return files_.open(name, accessMode);
 }
 DosAnswer LinuxMachine::dosCreate(const char* name, uint16_t attributes) {
-    fatalError_.created(name);
+    fatalError_.created(typedPaths_.shownName(name).c_str());
     return files_.create(name, attributes);
 }
 DosAnswer LinuxMachine::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {

@@ -21,6 +21,7 @@
 #include "linux/parallel_ports.h"
 #include "linux/pc_video.h"
 #include "linux/posix_disk.h"
+#include "linux/typed_paths.h"
 #include "machine/machine.h"
 #include "pc/dos_files.h"
 #include "pc/interval_timer.h"
@@ -79,10 +80,11 @@ public:
     DosAnswer dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) override;
 
 private:
-    LinuxMachine(Terminal& terminal, const CommandTail& tail);
+    LinuxMachine(Terminal& terminal, TypedPaths paths);
     void publishLptTable();
 
     Terminal& terminal_;
+    TypedPaths typedPaths_;  // before the tail, which is made from it
     CommandTail tail_;
     ConsoleOutput console_;
     FatalErrorLine fatalError_;

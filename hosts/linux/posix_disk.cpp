@@ -41,8 +41,27 @@ PosixDisk::~PosixDisk() {
         ::close(descriptor);
 }
 
+// An argument's own path when it exists as typed; a stand-in that does not
+// is looked for as a DOS name would be.
+static bool findTyped(const std::string& typed, bool standIn, const std::string& base, DosNameLookup& found) {
+    const std::string host = base.empty() || typed[0] == '/' ? typed : base + "/" + typed;
+    struct stat info;
+    if (stat(host.c_str(), &info) == 0) {
+        found.path = host;
+        found.exists = true;
+        found.directory = S_ISDIR(info.st_mode);
+        return true;
+    }
+    if (!standIn) return false;
+    found = lookUpDosName(pc::parseDosPath(typed.c_str()), base);
+    return true;
+}
+
 pc::DiskEntry PosixDisk::find(const pc::DosPath& path) {
-    DosNameLookup found = lookUpDosName(path, base_);
+    bool standIn = false;
+    const std::string* typed = typedPaths_ != nullptr ? typedPaths_->typedPathFor(path, standIn) : nullptr;
+    DosNameLookup found;
+    if (typed == nullptr || !findTyped(*typed, standIn, base_, found)) found = lookUpDosName(path, base_);
     pc::DiskEntry entry;
     entry.error = found.error;
     entry.exists = found.exists;

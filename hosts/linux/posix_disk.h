@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 
+#include "linux/typed_paths.h"
 #include "pc/disk_backend.h"
 
 namespace quil::host {
@@ -29,6 +30,11 @@ public:
     ~PosixDisk();
     PosixDisk(const PosixDisk&) = delete;
     PosixDisk& operator=(const PosixDisk&) = delete;
+
+    // The program's arguments as typed: a stand-in word is found as the path
+    // it stands for, and a typed name that exists in exactly that case is
+    // taken before any case-insensitive match.
+    void setTypedPaths(const TypedPaths* paths) { typedPaths_ = paths; }
 
     pc::DiskEntry find(const pc::DosPath& path) override;
     pc::DiskFile open(const pc::DiskEntry& entry, uint8_t access) override;
@@ -44,6 +50,7 @@ private:
 
     std::string base_;
     std::set<int> open_;
+    const TypedPaths* typedPaths_ = nullptr;
 };
 
 }  // namespace quil::host

@@ -87,6 +87,7 @@ SimOptions parseOptions(int argc, char** argv) {
     quil::host::CommandOptions words;
     words.words.assign(argv + i, argv + argc);
     if (!wordsLiteral) words = quil::host::scanCommandOptions(words.words);
+    quil::host::refuseWordsThatCannotFit(words);
     quil::host::actOnOptions(words, "quil-sim", SimOptionsHelp);
     options.quilWords = words.words;
     if (!options.chipsDir.empty()) {

@@ -319,3 +319,57 @@ TEST_F(QuilProgramTest, FatalErrorsAreAlsoOneLineOnStandardError) {
 
 }  // namespace
 }  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+const std::string OneByte42 = ":0100000042BD\r\n:00000001FF\r\n";
+
+// Paths the DOS command tail cannot carry reach the file as typed.
+TEST_F(QuilProgramTest, PathsWithBlanksAndPathsLongerThanTheTailAreLoaded) {
+    putSetupFile();
+    const std::string longPath = "a directory with a rather long name/and another one inside it/the program file.hex";
+    ASSERT_GT(longPath.size(), 64u);
+    scratch.putFile("my dir/prog 1.hex", OneByte42);
+    scratch.putFile(longPath, ":0100010043BB\r\n:00000001FF\r\n");
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"my dir/prog 1.hex"}, {"0", longPath}}) {
+        SCOPED_TRACE(arguments.back());
+        QuilRun run = runQuil(scratch.path(), arguments);
+        EXPECT_EQ(run.status, 0) << run.output << run.errors;
+        EXPECT_NE(run.output.find("===== Done - 000001h bytes"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(scratch.file("QUIL.BIN").substr(0, 3), "\x42\x43\xFF");
+    // A missing one is named as typed.
+    QuilRun missing = runQuil(scratch.path(), {"my dir/prog 2.hex"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.errors, "quil: my dir/prog 2.hex: input file error: File not found\n");
+}
+
+TEST_F(QuilProgramTest, ANameInExactlyTheCaseTypedComesFirst) {
+    putSetupFile();
+    scratch.putFile("Prog.Hex", ":0100000011EE\r\n:00000001FF\r\n");
+    scratch.putFile("prog.hex", ":0100000022DD\r\n:00000001FF\r\n");
+    struct Case {
+        const char* typed;
+        char byte;
+    } cases[] = {{"prog.hex", '\x22'}, {"Prog.Hex", '\x11'}, {"PROG.HEX", '\x11'}};  // no exact match: byte order
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QuilRun run = runQuil(scratch.path(), {c.typed});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(scratch.file("QUIL.BIN")[0], c.byte);
+    }
+}
+
+TEST_F(QuilProgramTest, ACommandLineThatCannotFitIsRefused) {
+    putSetupFile();
+    QuilRun run = runQuil(scratch.path(), std::vector<std::string>(22, "ab"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.rfind("quil: the command line is too long", 0), 0u) << run.errors;
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"QUIL.SET"});
+}
+
+}  // namespace
+}  // namespace quil::test
