@@ -8,6 +8,10 @@
 
 namespace quil::host {
 
+namespace {
+constexpr uint8_t MonochromeMode = 7;
+}
+
 LinuxMachine::LinuxMachine(Terminal& terminal, int argc, const char* const* argv)
     : LinuxMachine(terminal, TypedPaths(std::vector<std::string>(argv + 1, argv + argc))) {}
 
@@ -24,6 +28,7 @@ LinuxMachine::LinuxMachine(Terminal& terminal, TypedPaths paths)
       timer_(clock_),
       ports_([this](const std::string& line) { screen_.report(line); }) {
     disk_.setTypedPaths(&typedPaths_);
+    if (terminal.monochrome()) videoSetMode(MonochromeMode);  // a terminal without colours: a mono adapter
     publishLptTable();
 }
 

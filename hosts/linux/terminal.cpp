@@ -220,6 +220,10 @@ bool Terminal::open() {
 
 bool Terminal::available() const { return state_->fd >= 0; }
 
+bool Terminal::monochrome() const {
+    return state_->fd >= 0 && state_->capabilities.style.colours == ColourSupport::Mono;
+}
+
 void Terminal::size(uint16_t& columns, uint16_t& rows) const {
     columns = PcWindowColumns;
     rows = PcWindowRows;

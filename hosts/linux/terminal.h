@@ -14,6 +14,10 @@ public:
     ~Terminal();                      // restores
     bool open();                      // opens /dev/tty; false when there is none (then nothing is drawn, no keys)
     bool available() const;
+    // The terminal shows no colours (NO_COLOR, or none in terminfo): the PC
+    // is then given a monochrome adapter, so the program draws its
+    // monochrome variant.
+    bool monochrome() const;
     void size(uint16_t& columns, uint16_t& rows) const;   // the terminal's size now
     void enterFullScreen();           // alternate screen, raw keys, cursor hidden
     void leaveFullScreen();           // back to the terminal's own screen, modes restored, cursor visible

@@ -81,12 +81,14 @@ TEST(QuilColoursInTerminal, HotKeysAndTitleHaveReadableColoursOnEveryKindOfTermi
         const char* environment;
         std::vector<std::string> hotKey;  // in force on the hot key R of "ROM:"
         std::vector<std::string> title;   // on the title
+        const char* frame = "█";       // the top-left corner of the frame
     } cases[] = {
         {"TERM=tmux-256color", {"38;5;231", "48;5;248"}, {"38;5;87", "48;5;248"}},
         {"TERM=tmux-256color COLORTERM=truecolor", {"38;2;255;255;255", "48;2;170;170;170"},
          {"38;2;85;255;255", "48;2;170;170;170"}},
         {"TERM=screen", {"34", "47"}, {"34", "47"}},  // eight colours: blue reads where white did not
-        {"TERM=tmux-256color NO_COLOR=1", {"1", "7"}, {"1", "7"}},  // intensity as bold, grey as reverse
+        // The monochrome variant: the PC has a mono adapter, hot keys intense.
+        {"TERM=tmux-256color NO_COLOR=1", {"1"}, {}, "┌"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
@@ -94,6 +96,7 @@ TEST(QuilColoursInTerminal, HotKeysAndTitleHaveReadableColoursOnEveryKindOfTermi
         ASSERT_TRUE(startQuil(session, "", "Quillon v1.9 Setup", c.environment));
         const std::string escaped = session.captureWithEscapes();
         ASSERT_EQ(escaped[characterBefore(escaped, "OM:")], 'R');
+        EXPECT_EQ(session.captureLines().at(2).find(c.frame), 10u) << session.capture();
         EXPECT_EQ(joined(attributesInForceAt(escaped, characterBefore(escaped, "OM:"))), joined(c.hotKey));
         EXPECT_EQ(joined(attributesInForceAt(escaped, escaped.find("Quillon v1.9 Setup"))), joined(c.title));
         session.sendKeys({"Escape"});
