@@ -136,3 +136,32 @@ TEST(QuilSignalsInTerminal, StopGivesTheShellItsScreenAndFgRedraws) {
 
 }  // namespace
 }  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// A signal while the editor downloads ends the run at once, as it always
+// did, instead of waiting for the download to finish. quil-sim's VCD trace
+// makes a 512 KB download take a couple of seconds.
+TEST(QuilSignalsInTerminal, ASignalDuringADownloadInTheEditorEndsTheRunAtOnce) {
+    TmuxSession session(100, 30);
+    std::ofstream(session.directory() + "/QUIL.SET", std::ios::binary)
+        << std::string("\x00\x05\x03", 3) << std::string(89, '\0');  // 27040 4x1: 512 KB
+    const std::string quilSim = std::string(QUIL_BINARY_DIR) + "/quil-sim";
+    ASSERT_TRUE(session.start("cd " + shellQuote(session.directory()) + " && sh -c 'echo $$ > quil.pid; exec \"$0\" " +
+                              "--vcd /dev/null EDIT' " + shellQuote(quilSim) +
+                              "; echo status=$? > status; exec sleep 600"));
+    ASSERT_TRUE(session.waitForText("Quillon v1.9 Editor"));
+    session.sendText("d");
+    usleep(300000);
+    ASSERT_EQ(::kill(quilPid(session), SIGTERM), 0);
+    const long long sent = nowMilliseconds();
+    ASSERT_TRUE(session.waitUntil([&](const std::string&) { return !fileText(session, "status").empty(); }));
+    EXPECT_LT(nowMilliseconds() - sent, 1000);
+    EXPECT_EQ(fileText(session, "status"), "status=143");
+    EXPECT_EQ(session.display("#{alternate_on}"), "0");
+    EXPECT_EQ(session.display("#{cursor_flag}"), "1");
+}
+
+}  // namespace
+}  // namespace quil::test
