@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "linux/command_tail.h"
+#include "pc/command_tail.h"
 #include "shell/command_line.h"
 #include "sim/sim_pc.h"
 
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             words.back() += char(data[i]);
         }
     }
-    quil::host::CommandTail hostTail(words);
-    check(hostTail.length() <= quil::host::CommandTail::MaxTextBytes, "a command tail longer than DOS holds");
+    quil::pc::CommandTail hostTail(words);
+    check(hostTail.length() <= quil::pc::CommandTail::MaxTextBytes, "a command tail longer than DOS holds");
     std::string text;
     for (uint8_t i = 0; i < hostTail.length(); ++i) text += char(hostTail.pspByte(uint8_t(0x81 + i)));
     check(hostTail.pspByte(uint8_t(0x81 + hostTail.length())) == '\r', "the command tail does not end with CR");

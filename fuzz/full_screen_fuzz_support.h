@@ -3,7 +3,7 @@
 // Linux host reports, video memory filled with a pattern beforehand, keys
 // from the fuzzer's bytes, and the checks on the screen afterwards.
 #include "fuzz/sim_run_fuzz_support.h"
-#include "linux/bios_data.h"
+#include "pc/bios_data.h"
 
 namespace quil::fuzz {
 
@@ -22,7 +22,7 @@ inline ScreenStart fuzzedScreen(FuzzedDataProvider& in, sim::SimPc& pc) {
     pc.setVideoModeDirect(mode);
     uint16_t columns = in.ConsumeIntegralInRange<uint16_t>(1, 400);
     uint16_t rows = in.ConsumeIntegralInRange<uint16_t>(1, 300);
-    host::ScreenSize screen = host::biosScreenSize(columns, rows);
+    pc::ScreenSize screen = pc::biosScreenSize(columns, rows);
     pc.setScreenColumns(screen.columns);
     pc.setLastRow(uint8_t(screen.rows - 1));
     for (uint16_t segment : {VideoSegmentColour, VideoSegmentMono}) {

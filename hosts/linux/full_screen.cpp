@@ -5,7 +5,7 @@
 
 #include "linux/console_output.h"
 #include "linux/host_clock.h"
-#include "linux/pc_video.h"
+#include "pc/pc_video.h"
 #include "linux/signal_guard.h"
 #include "linux/terminal.h"
 #include "machine/machine.h"

@@ -21,12 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "linux/bios_data.h"
+#include "pc/bios_data.h"
+#include "pc/pc_video.h"
 
 namespace quil::host {
 
+using pc::BiosData;
+using pc::biosScreenSize;
+using pc::PcVideo;
+using pc::ScreenSize;
+
 class ConsoleOutput;
-class PcVideo;
 class Terminal;
 
 class FullScreen {

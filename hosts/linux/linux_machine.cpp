@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "linux/terminal.h"
+#include "pc/command_tail.h"
+#include "pc/interval_timer.h"
 
 namespace quil::host {
 
@@ -19,15 +21,15 @@ LinuxMachine::LinuxMachine(Terminal& terminal, const std::vector<std::string>& w
     : LinuxMachine(terminal, TypedPaths(words)) {}
 
 LinuxMachine::LinuxMachine(Terminal& terminal, TypedPaths paths)
-    : terminal_(terminal),
+    : LinuxBackends(terminal),
+      PcMachine(disk, clock, keys),
+      terminal_(terminal),
       typedPaths_(std::move(paths)),
-      tail_(typedPaths_.tailWords()),
-      keyboard_(terminal),
-      screen_(terminal, video_, bios_, console_),
-      loop_(clock_),
-      timer_(clock_),
-      ports_([this](const std::string& line) { screen_.report(line); }) {
-    disk_.setTypedPaths(&typedPaths_);
+      screen_(terminal, video(), bios(), console_),
+      loop_(clock),
+      ports_(parallelPorts(), [this](const std::string& line) { screen_.report(line); }) {
+    commandTail() = pc::CommandTail(typedPaths_.tailWords());
+    disk.setTypedPaths(&typedPaths_);
     if (terminal.monochrome()) videoSetMode(MonochromeMode);  // a terminal without colours: a mono adapter
     publishLptTable();
 }
@@ -44,47 +46,36 @@ void LinuxMachine::attachSimulatedPort(unsigned lptIndex, pc::ParallelDevice* de
 }
 
 void LinuxMachine::publishLptTable() {
-    for (unsigned index = 0; index < ParallelPorts::PortCount; ++index) bios_.setLptBase(index, ports_.base(index));
+    for (unsigned index = 0; index < ParallelPorts::PortCount; ++index) bios().setLptBase(index, ports_.base(index));
 }
-
-// --- DOS ---
 
 DosAnswer LinuxMachine::dosOpen(const char* name, uint8_t accessMode) {
     fatalError_.opened(typedPaths_.shownName(name).c_str());
-    return files_.open(name, accessMode);
+    return PcMachine::dosOpen(name, accessMode);
 }
+
 DosAnswer LinuxMachine::dosCreate(const char* name, uint16_t attributes) {
     fatalError_.created(typedPaths_.shownName(name).c_str());
-    return files_.create(name, attributes);
+    return PcMachine::dosCreate(name, attributes);
 }
-DosAnswer LinuxMachine::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
-    return files_.read(handle, buffer, count);
-}
-DosAnswer LinuxMachine::dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count) {
-    return files_.write(handle, buffer, count);
-}
-DosAnswer LinuxMachine::dosSeek(uint16_t handle, uint32_t offset) { return files_.seek(handle, offset); }
-DosAnswer LinuxMachine::dosClose(uint16_t handle) { return files_.close(handle); }
 
-void LinuxMachine::dosCharOut(uint8_t character) {
+void LinuxMachine::consoleOut(uint8_t character) {
     console_.put(character);
     fatalError_.consoleByte(character);
 }
 
-bool LinuxMachine::dosDirectInput(uint8_t& character) {
-    if (keyboard_.directInput(character)) return true;
+void LinuxMachine::noKeyWaiting() {
     console_.flush();
     screen_.render();
-    return false;
 }
 
-void LinuxMachine::dosIdle() {
+void LinuxMachine::idle() {
     console_.flush();
     screen_.render();
-    keyboard_.idle();
+    keys.idle();
 }
 
-void LinuxMachine::dosTerminate(uint8_t returnCode) {
+void LinuxMachine::terminate(uint8_t returnCode) {
     console_.flush();
     // Where standard output is not the terminal, the error also goes to
     // standard error, so that a log of a scripted run says what failed.
@@ -95,59 +86,14 @@ void LinuxMachine::dosTerminate(uint8_t returnCode) {
     screen_.finish();
     terminal_.restore();
     ports_.releaseAll();
-    files_.closeAll();
+    files().closeAll();
     exit(terminal_.exitStatus(returnCode));
 }
 
-uint8_t LinuxMachine::pspByte(uint8_t offset) { return tail_.pspByte(offset); }
+void LinuxMachine::cursorShapeChanged() { screen_.cursorShapeChanged(video().cursorHidden()); }
 
-// --- video BIOS, BIOS data, video memory ---
-
-uint8_t LinuxMachine::videoGetMode() { return video_.mode(); }
-
-void LinuxMachine::videoSetMode(uint8_t mode) {
-    video_.setMode(mode);
-    bios_.setVideoMode(video_.mode());
-}
-
-void LinuxMachine::videoSetCursorShape(uint8_t startLine, uint8_t endLine) {
-    video_.setCursorShape(startLine, endLine);
-    screen_.cursorShapeChanged(video_.cursorHidden());
-}
-
-uint8_t LinuxMachine::biosDataByte(uint16_t offset) { return bios_.byte(offset); }
-uint16_t LinuxMachine::biosDataWord(uint16_t offset) { return bios_.word(offset); }
-
-void LinuxMachine::videoStore(uint16_t segment, uint16_t offset, uint16_t cell) { video_.store(segment, offset, cell); }
-uint16_t LinuxMachine::videoLoad(uint16_t segment, uint16_t offset) { return video_.load(segment, offset); }
-
-// --- ports and processor ---
-
-void LinuxMachine::portOut(uint16_t port, uint8_t value) {
-    if (pc::IntervalTimer::ownsPort(port)) return timer_.write(port, value);
-    ports_.write(port, value);
-    screen_.refreshNowAndThen();
-}
-
-uint8_t LinuxMachine::portIn(uint16_t port) {
-    if (pc::IntervalTimer::ownsPort(port)) return timer_.read(port);
-    return ports_.read(port);
-}
-
-void LinuxMachine::disableInterrupts() { interruptsEnabled_ = false; }
-void LinuxMachine::enableInterrupts() { interruptsEnabled_ = true; }
-
-void LinuxMachine::countingLoop(uint16_t iterations) {
-    ports_.delayed(iterations);
-    loop_.run(iterations);
-}
-
-PageSlotBytes LinuxMachine::pageSlotBlock() { return pageSlots_.data(); }
-DosAnswer LinuxMachine::dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) {
-    return dosRead(handle, buffer, count);
-}
-DosAnswer LinuxMachine::dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) {
-    return dosWrite(handle, buffer, count);
+void LinuxMachine::portAccessed(uint16_t port, bool written, uint8_t /*value*/) {
+    if (written && !pc::IntervalTimer::ownsPort(port)) screen_.refreshNowAndThen();
 }
 
 }  // namespace quil::host

@@ -15,9 +15,11 @@
 #include <functional>
 #include <string>
 
+#include "pc/parallel_device.h"
+
 namespace quil::host {
 
-class PpdevPort {
+class PpdevPort final : public pc::ParallelDevice {
 public:
     using Report = std::function<void(const std::string&)>;
     static constexpr uint8_t UnusableStatus = 0xFF;
@@ -31,6 +33,8 @@ public:
 
     void writeData(uint8_t value);
     uint8_t readStatus();
+    void dataWritten(uint8_t value) override { writeData(value); }
+    uint8_t status() override { return readStatus(); }
     uint8_t lastData() const { return lastData_; }
     bool unusable() const { return state_ == State::Unusable; }
 

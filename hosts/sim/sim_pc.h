@@ -1,24 +1,26 @@
 #pragma once
-// The simulated PC: DOS files in memory (with injectable errors and a disk
-// that fills up), captured console output, a key queue, video BIOS and text
-// video memory, the BIOS data area, the interval timer on simulated time and
-// parallel ports to which devices attach. Tests build one per run.
+// The simulated PC: the PC imitated once (pc/pc_machine.h) over the
+// simulated backends: DOS files in memory (with injectable errors and a disk
+// that fills up), captured console output, a key queue, and the interval
+// timer on simulated time; devices attach to its parallel ports. Tests build
+// one per run.
 //
 // Defaults: video mode 3 with an 80 x 25 screen (BIOS data 4Ah = 80,
 // 84h = 24), cursor lines 6 to 7, LPT1 at 378h and no LPT2 to LPT4, no
 // device attached, an empty command tail, no keys, a disk of DefaultDiskCapacity, and a
 // counting loop whose calibration measures DefaultMeasuredCount.
+#include <bitset>
 #include <cstdint>
 #include <deque>
-#include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "machine/machine.h"
+#include "pc/key_source.h"
 #include "pc/parallel_device.h"
+#include "pc/pc_machine.h"
 #include "sim/memory_disk.h"
+#include "sim/sim_clock.h"
 
 namespace quil::sim {
 
@@ -29,7 +31,22 @@ struct Terminated {
     uint8_t status;
 };
 
-class SimPc final : public Machine {
+// The keys a test queued, as bytes: a 0 and the byte after it are one
+// extended key.
+class KeyQueue final : public pc::KeySource {
+public:
+    bool takeKey(uint8_t& character, uint8_t& scanCode) override;
+    std::deque<uint8_t> bytes;
+};
+
+// The simulated backends, made before the PC that runs over them.
+struct SimBackends {
+    MemoryDisk disk;
+    SimClock clock;
+    KeyQueue keys;
+};
+
+class SimPc final : private SimBackends, public pc::PcMachine {
 public:
     SimPc();
     ~SimPc();
@@ -74,7 +91,7 @@ public:
     void pushKey(uint8_t character);             // an ordinary key
     void pushExtendedKey(uint8_t scanCode);      // 0x00 then the scan code
     void pushKeys(const std::string& characters);
-    size_t keysWaiting() const { return keys_.size(); }
+    size_t keysWaiting() const { return keys.bytes.size(); }
     // What happens when a program waits for a key and none is queued: by
     // default the run is ended with status 255 so a test cannot hang.
     // Every dosDirectInput that finds the queue empty and every dosIdle is
@@ -93,20 +110,17 @@ public:
     void setCommandTail(const std::string& tailWithoutCr);  // length byte + bytes + CR
 
     // --- video ---
-    // videoSetMode (the BIOS call) also sets the screen size in the BIOS
-    // data (40 columns for modes 0, 1, 4, 5, else 80; last row 24) and,
-    // unless bit 7 of the mode is set, fills the mode's video memory
-    // (B000h for mode 7, else B800h) with blanks of attribute 07h.
+    // videoSetMode is the BIOS call (see pc/pc_machine.h).
     // setVideoModeDirect changes only the mode, as a test's starting state.
-    uint8_t videoMode() const { return videoMode_; }
-    void setVideoModeDirect(uint8_t mode) { videoMode_ = mode; }
-    uint8_t cursorStart() const { return cursorStart_; }
-    uint8_t cursorEnd() const { return cursorEnd_; }
+    uint8_t videoMode() const { return video().mode(); }
+    void setVideoModeDirect(uint8_t mode);
+    uint8_t cursorStart() const { return video().cursorStart(); }
+    uint8_t cursorEnd() const { return video().cursorEnd(); }
     unsigned modeSets() const { return modeSets_; }
     // Video memory: 32 KB at B800h and 32 KB at B000h, addressed by byte
     // offset (a cell at an even offset, character low, attribute high), all
-    // 0 at power-on. A store or load outside them is counted, stores are
-    // dropped and loads read 0.
+    // 0 at power-on. A store or load outside them is counted, the bytes
+    // outside are dropped and read 0.
     uint16_t cell(uint16_t segment, uint16_t offset) const;
     void setCell(uint16_t segment, uint16_t offset, uint16_t value);
     unsigned badVideoAccesses() const;
@@ -167,58 +181,43 @@ public:
     uint32_t countsPer7000Iterations() const;
     // Whole timer counts of simulated time since the PC was built.
     uint64_t elapsedCounts() const;
-    bool interruptsEnabled() const { return interruptsEnabled_; }
     unsigned countingLoops() const { return countingLoops_; }
     uint64_t loopIterations() const { return loopIterations_; }
 
-    // --- Machine ---
-    DosAnswer dosOpen(const char* name, uint8_t accessMode) override;
-    DosAnswer dosCreate(const char* name, uint16_t attributes) override;
-    DosAnswer dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) override;
-    DosAnswer dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count) override;
-    DosAnswer dosSeek(uint16_t handle, uint32_t offset) override;
-    DosAnswer dosClose(uint16_t handle) override;
-    void dosCharOut(uint8_t character) override;
-    bool dosDirectInput(uint8_t& character) override;
-    void dosIdle() override;
-    [[noreturn]] void dosTerminate(uint8_t returnCode) override;
-    uint8_t pspByte(uint8_t offset) override;
-    uint8_t videoGetMode() override;
-    void videoSetMode(uint8_t mode) override;
-    void videoSetCursorShape(uint8_t startLine, uint8_t endLine) override;
-    uint8_t biosDataByte(uint16_t offset) override;
-    uint16_t biosDataWord(uint16_t offset) override;
-    void videoStore(uint16_t segment, uint16_t offset, uint16_t cell) override;
-    uint16_t videoLoad(uint16_t segment, uint16_t offset) override;
-    void portOut(uint16_t port, uint8_t value) override;
-    uint8_t portIn(uint16_t port) override;
-    void disableInterrupts() override;
-    void enableInterrupts() override;
-    void countingLoop(uint16_t iterations) override;
+    // --- Machine, where the simulated PC watches the program ---
     // The page-slot block. On DOS it lies outside the data segment, so a
     // page goes to and from a file only through the page-slot calls, and
     // ordinary reads and writes never touch it: each breach of that rule
     // throws std::logic_error.
-    PageSlotBytes pageSlotBlock() override;
+    DosAnswer dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) override;
+    DosAnswer dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count) override;
     DosAnswer dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) override;
     DosAnswer dosWritePageSlot(uint16_t handle, ConstPageSlotBytes buffer, uint16_t count) override;
+    void videoSetMode(uint8_t mode) override;
+    uint8_t portIn(uint16_t port) override;
 
 private:
-    DosAnswer readFile(uint16_t handle, uint8_t* buffer, uint16_t count);
-    DosAnswer writeFile(uint16_t handle, const uint8_t* buffer, uint16_t count);
-    bool insidePageSlotBlock(const uint8_t* buffer, uint16_t count) const;
-    bool touchesPageSlotBlock(const uint8_t* buffer, uint16_t count) const;
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // --- what the simulated PC adds to the PC ---
+    void consoleOut(uint8_t character) override { console_.push_back(char(character)); }
+    void noKeyWaiting() override { waitedForAKey(); }
+    void keyDelivered() override { keyWaits_ = 0; }
+    void idle() override;
+    [[noreturn]] void terminate(uint8_t returnCode) override;
+    void portAccessed(uint16_t port, bool written, uint8_t value) override;
+    void runLoop(uint32_t passes) override;
+
+    void waitedForAKey();
+    bool insidePageSlotBlock(const uint8_t* buffer, uint16_t count);
+    bool touchesPageSlotBlock(const uint8_t* buffer, uint16_t count);
+
     std::string console_;
-    std::deque<uint8_t> keys_;
     unsigned idleCalls_ = 0;
-    uint8_t videoMode_ = 3;
-    uint8_t cursorStart_ = 6, cursorEnd_ = 7;
+    unsigned keyWaits_ = 0;
     unsigned modeSets_ = 0;
     bool recordPortWrites_ = false;
     std::vector<std::pair<uint16_t, uint8_t>> portWrites_;
-    bool interruptsEnabled_ = true;
+    std::bitset<65536> touched_;
+    std::deque<uint8_t> timerStandIn_;  // reads of port 40h an even T calls for
     unsigned countingLoops_ = 0;
     uint64_t loopIterations_ = 0;
     unsigned keyWaitLimit_ = DefaultKeyWaitLimit;

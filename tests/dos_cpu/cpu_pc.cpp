@@ -2,7 +2,7 @@
 
 
 #include "hex_text.h"
-#include "linux/command_tail.h"
+#include "pc/command_tail.h"
 
 namespace quil::dos_cpu {
 
@@ -51,7 +51,7 @@ RunResult CpuPc::run(const std::vector<uint8_t>& executable) {
     MzExecutable program;
     if (!parseMz(executable, program, result_.failure)) return result_;
 
-    const host::CommandTail tail(words_);
+    const pc::CommandTail tail(words_);
     uint8_t pspTail[0x80];
     for (unsigned i = 0; i < sizeof pspTail; ++i) pspTail[i] = tail.pspByte(uint8_t(0x80 + i));
     if (!loadProgram(cpu_, program, pspTail, DefaultPspSegment, loaded_, result_.failure)) return result_;
@@ -104,7 +104,7 @@ void CpuPc::interrupt10() {
         cursorEnd_ = uint8_t(cpu_.reg(Reg::CX));
         return;
     case 0x0F:
-        cpu_.setReg(Reg::AX, uint16_t(bios_.word(host::BiosData::ScreenColumns) << 8) | videoMode_);
+        cpu_.setReg(Reg::AX, uint16_t(bios_.word(pc::BiosData::ScreenColumns) << 8) | videoMode_);
         cpu_.setReg(Reg::BX, cpu_.reg(Reg::BX) & 0x00FF);  // page 0
         return;
     default: fault(name + ", which this PC does not imitate");

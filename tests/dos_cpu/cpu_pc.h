@@ -26,7 +26,7 @@
 
 #include "counting_loop_watch.h"
 #include "dos_services.h"
-#include "linux/bios_data.h"
+#include "pc/bios_data.h"
 #include "pc_ports.h"
 #include "program_loader.h"
 #include "real_mode_cpu.h"
@@ -95,7 +95,7 @@ private:
     RealModeCpu cpu_;
     ScratchDisk disk_;
     pc::DosFiles files_{disk_.backend()};
-    host::BiosData bios_;
+    pc::BiosData bios_;
     PcPorts ports_;
     DosServices dos_;
     CountingLoopWatch loops_;

@@ -35,7 +35,8 @@ protected:
 TEST_F(ParallelPortsTest, EachPortWithADeviceNodeGetsItsBaseAddress) {
     scratch.putFile("parport1", "");
     scratch.putFile("parport3", "");
-    ParallelPorts ports(report, prefix());
+    pc::ParallelBus bus;
+    ParallelPorts ports(bus, report, prefix());
     EXPECT_EQ(ports.base(0), 0);
     EXPECT_EQ(ports.base(1), 0x278);
     EXPECT_EQ(ports.base(2), 0);
@@ -45,52 +46,56 @@ TEST_F(ParallelPortsTest, EachPortWithADeviceNodeGetsItsBaseAddress) {
 
 TEST_F(ParallelPortsTest, ANodeThatIsNoPortIsReportedOnceAndFailsTheHandshake) {
     scratch.putFile("parport0", "");  // a plain file: the claim fails
-    ParallelPorts ports(report, prefix());
+    pc::ParallelBus bus;
+    ParallelPorts ports(bus, report, prefix());
     ASSERT_EQ(ports.base(0), 0x378);
-    ports.write(0x378, 0xFE);
-    ports.write(0x378, 0xFC);
+    bus.write(0x378, 0xFE);
+    bus.write(0x378, 0xFC);
     std::vector<uint8_t> statuses;
-    for (int i = 0; i < 8; ++i) statuses.push_back(ports.read(0x379));
+    for (int i = 0; i < 8; ++i) statuses.push_back(bus.read(0x379));
     EXPECT_EQ(statuses, std::vector<uint8_t>(8, PpdevPort::UnusableStatus));
-    EXPECT_EQ(ports.read(0x378), 0xFC);  // the data register reads back the last byte
+    EXPECT_EQ(bus.read(0x378), 0xFC);  // the data register reads back the last byte
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("parport0 (LPT1)"), std::string::npos) << reports[0];
 }
 
 TEST_F(ParallelPortsTest, AMissingNodeOrAnOtherAddressIsAnOpenBus) {
-    ParallelPorts ports(report, prefix());
+    pc::ParallelBus bus;
+    ParallelPorts ports(bus, report, prefix());
     for (unsigned index = 0; index < ParallelPorts::PortCount; ++index) EXPECT_EQ(ports.base(index), 0);
-    EXPECT_EQ(ports.read(0x379), ParallelPorts::OpenBus);
-    EXPECT_EQ(ports.read(0x123), ParallelPorts::OpenBus);
-    ports.write(0x378, 0);  // goes nowhere
+    EXPECT_EQ(bus.read(0x379), ParallelPorts::OpenBus);
+    EXPECT_EQ(bus.read(0x123), ParallelPorts::OpenBus);
+    bus.write(0x378, 0);  // goes nowhere
     EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ParallelPortsTest, ASimulatedDeviceTakesItsLptAndNoRealPortIsUsed) {
     scratch.putFile("parport0", "");
     scratch.putFile("parport1", "");
-    ParallelPorts ports(report, prefix());
+    pc::ParallelBus bus;
+    ParallelPorts ports(bus, report, prefix());
     RecordingDevice device;
     ports.attachSimulated(0, &device);
     EXPECT_EQ(ports.base(0), 0x378);
     for (unsigned index = 1; index < ParallelPorts::PortCount; ++index) EXPECT_EQ(ports.base(index), 0);
-    ports.write(0x378, 0xFE);
-    ports.write(0x378, 0xFC);
-    ports.write(0x278, 0x00);  // no longer a port
+    bus.write(0x378, 0xFE);
+    bus.write(0x378, 0xFC);
+    bus.write(0x278, 0x00);  // no longer a port
     EXPECT_EQ(device.written, (std::vector<uint8_t>{0xFE, 0xFC}));
-    EXPECT_EQ(ports.read(0x379), 0x5A);
-    ports.delayed(51);
+    EXPECT_EQ(bus.read(0x379), 0x5A);
+    bus.delayed(51);
     EXPECT_EQ(device.delays, std::vector<uint16_t>{51});
     EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ParallelPortsTest, ASimulatedDeviceCanSitOnAnotherLpt) {
-    ParallelPorts ports(report, prefix());
+    pc::ParallelBus bus;
+    ParallelPorts ports(bus, report, prefix());
     RecordingDevice device;
     ports.attachSimulated(2, &device);
     EXPECT_EQ(ports.base(0), 0);
     EXPECT_EQ(ports.base(2), 0x3BC);
-    ports.write(0x3BC, 0x12);
+    bus.write(0x3BC, 0x12);
     EXPECT_EQ(device.written, std::vector<uint8_t>{0x12});
 }
 

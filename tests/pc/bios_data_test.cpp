@@ -1,12 +1,12 @@
 // The BIOS data area: the screen size reported for a terminal, the LPT
 // table and the video mode.
-#include "linux/bios_data.h"
+#include "pc/bios_data.h"
 
 #include "console/console.h"
 
 #include <gtest/gtest.h>
 
-namespace quil::host {
+namespace quil::pc {
 namespace {
 
 // Cut to the cells the program saves under its window and gives back: a
@@ -59,4 +59,4 @@ TEST(BiosDataTest, OffsetsBeyondTheAreaReadZero) {
 }
 
 }  // namespace
-}  // namespace quil::host
+}  // namespace quil::pc

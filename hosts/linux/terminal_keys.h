@@ -1,7 +1,5 @@
 #pragma once
-// DOS direct console input (function 06h) over the terminal's keys: a key
-// with a character is delivered as that character; an extended key as 00h
-// and, at the next call, its scan code, which is kept until then.
+// The PC's keys on Linux: the terminal's keys, decoded to PC key codes.
 //
 // Without a terminal (no /dev/tty: a run from a script or a service) there
 // are no keys. So that such a run ends instead of waiting for ever, a wait
@@ -10,26 +8,26 @@
 // nothing, so draining the keyboard never loops.
 #include <stdint.h>
 
+#include "pc/key_source.h"
+
 namespace quil::host {
 
 class Terminal;
 
-class DosKeyboard {
+class TerminalKeys final : public pc::KeySource {
 public:
     static constexpr uint8_t Escape = 0x1B;
     static constexpr int IdleMilliseconds = 50;
 
-    explicit DosKeyboard(Terminal& terminal) : terminal_(terminal) {}
+    explicit TerminalKeys(Terminal& terminal) : terminal_(terminal) {}
 
-    bool directInput(uint8_t& character);
+    bool takeKey(uint8_t& character, uint8_t& scanCode) override;
     // The program waits for a key: returns when one may have arrived, or
     // after IdleMilliseconds, without spinning the processor.
     void idle();
 
 private:
     Terminal& terminal_;
-    bool scanPending_ = false;
-    uint8_t pendingScan_ = 0;
     bool escapeDue_ = false;
 };
 

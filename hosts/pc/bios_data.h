@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace quil::host {
+namespace quil::pc {
 
 struct ScreenSize {
     uint16_t columns;
@@ -33,15 +33,21 @@ public:
     ScreenSize screen() const { return screen_; }
     void setVideoMode(uint8_t mode) { area_[VideoMode] = mode; }
     void setLptBase(unsigned index, uint16_t base);  // index 0..3 = LPT1..LPT4
+    // Any byte or word of the area (offsets 0 to FFh; others are ignored).
+    void setByte(uint16_t offset, uint8_t value) {
+        if (offset < area_.size()) area_[offset] = value;
+    }
+    void setWord(uint16_t offset, uint16_t value) {
+        setByte(offset, uint8_t(value & 0xFF));
+        setByte(uint16_t(offset + 1), uint8_t(value >> 8));
+    }
 
     uint8_t byte(uint16_t offset) const { return offset < area_.size() ? area_[offset] : 0; }
     uint16_t word(uint16_t offset) const { return uint16_t(byte(offset) | (byte(uint16_t(offset + 1)) << 8)); }
 
 private:
-    void putWord(uint16_t offset, uint16_t value);
-
     std::array<uint8_t, 0x100> area_{};
     ScreenSize screen_{80, 25};
 };
 
-}  // namespace quil::host
+}  // namespace quil::pc

@@ -1,6 +1,8 @@
-#include "linux/command_tail.h"
+#include "pc/command_tail.h"
 
-namespace quil::host {
+#include <algorithm>
+
+namespace quil::pc {
 
 namespace {
 
@@ -15,17 +17,19 @@ std::vector<std::string> argumentWords(int argc, const char* const* argv) {
 std::string tailText(const std::vector<std::string>& words) {
     std::string text;
     for (const std::string& word : words) text += ' ' + word;
-    if (text.size() > CommandTail::MaxTextBytes) text.resize(CommandTail::MaxTextBytes);
     return text;
 }
 
 }  // namespace
 
-CommandTail::CommandTail(const std::vector<std::string>& words) {
-    std::string text = tailText(words);
-    bytes_[0] = uint8_t(text.size());
-    for (size_t i = 0; i < text.size(); ++i) bytes_[1 + i] = uint8_t(text[i]);
-    bytes_[1 + text.size()] = CarriageReturn;
+CommandTail::CommandTail(const std::vector<std::string>& words) { setText(tailText(words)); }
+
+void CommandTail::setText(const std::string& text) {
+    size_t length = std::min(text.size(), MaxTextBytes);
+    bytes_.fill(0);
+    bytes_[0] = uint8_t(length);
+    for (size_t i = 0; i < length; ++i) bytes_[1 + i] = uint8_t(text[i]);
+    bytes_[1 + length] = CarriageReturn;
 }
 
 CommandTail::CommandTail(int argc, const char* const* argv) : CommandTail(argumentWords(argc, argv)) {}
@@ -34,4 +38,4 @@ uint8_t CommandTail::pspByte(uint8_t offset) const {
     return offset < LengthOffset ? 0 : bytes_[offset - LengthOffset];
 }
 
-}  // namespace quil::host
+}  // namespace quil::pc

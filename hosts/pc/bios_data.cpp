@@ -1,11 +1,11 @@
-#include "linux/bios_data.h"
+#include "pc/bios_data.h"
 
 #include <algorithm>
 
 #include "console/console.h"
-#include "linux/pc_video.h"
+#include "pc/pc_video.h"
 
-namespace quil::host {
+namespace quil::pc {
 
 namespace {
 
@@ -33,17 +33,12 @@ BiosData::BiosData() {
 
 void BiosData::setScreen(ScreenSize size) {
     screen_ = size;
-    putWord(ScreenColumns, size.columns);
+    setWord(ScreenColumns, size.columns);
     area_[LastRow] = uint8_t(size.rows - 1);
 }
 
 void BiosData::setLptBase(unsigned index, uint16_t base) {
-    if (index < 4) putWord(uint16_t(LptTable + 2 * index), base);
+    if (index < 4) setWord(uint16_t(LptTable + 2 * index), base);
 }
 
-void BiosData::putWord(uint16_t offset, uint16_t value) {
-    area_[offset] = uint8_t(value & 0xFF);
-    area_[offset + 1] = uint8_t(value >> 8);
-}
-
-}  // namespace quil::host
+}  // namespace quil::pc

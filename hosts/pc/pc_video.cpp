@@ -1,8 +1,8 @@
-#include "linux/pc_video.h"
+#include "pc/pc_video.h"
 
 #include "machine/machine.h"
 
-namespace quil::host {
+namespace quil::pc {
 
 namespace {
 
@@ -27,14 +27,26 @@ void PcVideo::setCursorShape(uint8_t startLine, uint8_t endLine) {
     cursorEnd_ = endLine;
 }
 
+bool PcVideo::inside(uint16_t segment, uint16_t offset) const {
+    return memory(segment) != nullptr && uint32_t(offset) + 1 < SegmentBytes;
+}
+
 void PcVideo::store(uint16_t segment, uint16_t offset, uint16_t cell) {
+    if (!inside(segment, offset))
+        ++outsideAccesses_;
     Memory* target = memory(segment);
     if (target == nullptr) return;
     storeByte(*target, offset, uint8_t(cell & 0xFF));
     storeByte(*target, uint32_t(offset) + 1, uint8_t(cell >> 8));
 }
 
-uint16_t PcVideo::load(uint16_t segment, uint16_t offset) const {
+uint16_t PcVideo::load(uint16_t segment, uint16_t offset) {
+    if (!inside(segment, offset))
+        ++outsideAccesses_;
+    return cell(segment, offset);
+}
+
+uint16_t PcVideo::cell(uint16_t segment, uint16_t offset) const {
     const Memory* source = memory(segment);
     if (source == nullptr) return 0;
     return uint16_t(loadByte(*source, offset) | (loadByte(*source, uint32_t(offset) + 1) << 8));
@@ -67,4 +79,4 @@ uint8_t PcVideo::loadByte(const Memory& memory, uint32_t offset) {
     return (offset & 1) ? uint8_t(cell >> 8) : uint8_t(cell & 0xFF);
 }
 
-}  // namespace quil::host
+}  // namespace quil::pc

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quil::host {
+namespace quil::pc {
 
 class CommandTail {
 public:
@@ -18,9 +18,12 @@ public:
     static constexpr uint8_t TextOffset = 0x81;
     static constexpr size_t MaxTextBytes = 126;
 
+    CommandTail() { setText(""); }
     explicit CommandTail(const std::vector<std::string>& words);
     // The program's own arguments: argv[1] to argv[argc - 1].
     CommandTail(int argc, const char* const* argv);
+    // The tail as DOS holds it, given without its CR (cut to 126 bytes).
+    void setText(const std::string& text);
 
     // A byte of the prefix. The fields before the tail are not imitated
     // (the program reads none of them) and read 0, as do the bytes after the
@@ -32,4 +35,4 @@ private:
     std::array<uint8_t, 0x100 - LengthOffset> bytes_{};  // from offset 80h
 };
 
-}  // namespace quil::host
+}  // namespace quil::pc

@@ -1,12 +1,12 @@
 // The command tail built from the program's arguments as DOS builds it.
-#include "linux/command_tail.h"
+#include "pc/command_tail.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace quil::host {
+namespace quil::pc {
 namespace {
 
 // The tail's bytes after the length byte, up to and including the CR.
@@ -64,4 +64,4 @@ TEST(CommandTailTest, TheRestOfThePrefixReadsZero) {
 }
 
 }  // namespace
-}  // namespace quil::host
+}  // namespace quil::pc

@@ -7,13 +7,13 @@
 // Offsets are byte offsets into the segment, as on the PC: a word store at
 // an odd offset spans two cells. Bytes beyond the 32 KB of a segment, and
 // other segments, are not video memory: stores there are dropped and loads
-// read 0.
+// read 0, and each such access of the program is counted.
 #include <stddef.h>
 #include <stdint.h>
 
 #include <array>
 
-namespace quil::host {
+namespace quil::pc {
 
 class PcVideo {
 public:
@@ -26,6 +26,8 @@ public:
     // As the BIOS does: the mode's video memory is cleared unless bit 7 of
     // the mode asks to keep it, and the cursor gets its normal shape.
     void setMode(uint8_t mode);
+    // Only the mode, as a test's starting state.
+    void setModeDirect(uint8_t mode) { mode_ = mode; }
 
     void setCursorShape(uint8_t startLine, uint8_t endLine);
     bool cursorHidden() const { return (cursorStart_ & CursorOffBit) != 0; }
@@ -33,7 +35,10 @@ public:
     uint8_t cursorEnd() const { return cursorEnd_; }
 
     void store(uint16_t segment, uint16_t offset, uint16_t cell);
-    uint16_t load(uint16_t segment, uint16_t offset) const;
+    uint16_t load(uint16_t segment, uint16_t offset);
+    // A cell as it stands, without counting the look.
+    uint16_t cell(uint16_t segment, uint16_t offset) const;
+    unsigned outsideAccesses() const { return outsideAccesses_; }
 
     // The cells of a segment; nullptr for any other segment.
     const uint16_t* cells(uint16_t segment) const;
@@ -43,6 +48,7 @@ private:
 
     Memory* memory(uint16_t segment);
     const Memory* memory(uint16_t segment) const;
+    bool inside(uint16_t segment, uint16_t offset) const;
     static void storeByte(Memory& memory, uint32_t offset, uint8_t value);
     static uint8_t loadByte(const Memory& memory, uint32_t offset);
 
@@ -51,6 +57,7 @@ private:
     uint8_t mode_ = TextMode80;
     uint8_t cursorStart_ = 6;
     uint8_t cursorEnd_ = 7;
+    unsigned outsideAccesses_ = 0;
 };
 
-}  // namespace quil::host
+}  // namespace quil::pc

@@ -1,11 +1,11 @@
 // Text video memory and the video BIOS state.
-#include "linux/pc_video.h"
+#include "pc/pc_video.h"
 
 #include <gtest/gtest.h>
 
 #include "machine/machine.h"
 
-namespace quil::host {
+namespace quil::pc {
 namespace {
 
 TEST(PcVideoTest, CellsAreStoredAtByteOffsetsOfEachSegment) {
@@ -63,4 +63,4 @@ TEST(PcVideoTest, TheCursorIsHiddenByBit5OfItsStartLine) {
 }
 
 }  // namespace
-}  // namespace quil::host
+}  // namespace quil::pc
