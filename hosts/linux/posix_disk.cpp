@@ -7,6 +7,7 @@
 
 #include "linux/dos_error_codes.h"
 #include "linux/dos_name_lookup.h"
+#include "linux/program_files.h"
 
 namespace quil::host {
 
@@ -37,8 +38,11 @@ pc::DiskFile failedFile(int error) { return {dosErrorFromErrno(error), -1}; }
 }  // namespace
 
 PosixDisk::~PosixDisk() {
-    for (int descriptor : open_)
-        ::close(descriptor);
+    for (int descriptor : open_) {
+        if (!replacements_.pending(descriptor))
+            ::close(descriptor);
+    }
+    replacements_.abandonAll();
 }
 
 // An argument's own path when it exists as typed; a stand-in that does not
@@ -71,14 +75,21 @@ pc::DiskEntry PosixDisk::find(const pc::DosPath& path) {
 }
 
 pc::DiskFile PosixDisk::open(const pc::DiskEntry& entry, uint8_t access) {
+    if (isProgramFile(entry.where, base_)) {
+        RegularOpen opened = openRegularFile(entry.where, openFlags(access));
+        return opened.error != 0 ? pc::DiskFile{opened.error, -1} : adopt(opened.descriptor);
+    }
     int descriptor = ::open(entry.where.c_str(), openFlags(access));
     return descriptor < 0 ? failedFile(errno) : adopt(descriptor);
 }
 
 pc::DiskFile PosixDisk::create(const pc::DiskEntry& entry, bool readOnly) {
     mode_t permissions = readOnly ? ReadOnlyPermissions : NormalPermissions;
-    int descriptor = ::open(entry.where.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, permissions);
-    return descriptor < 0 ? failedFile(errno) : adopt(descriptor);
+    FileReplacements::Started started = replacements_.begin(entry.where, permissions, !readOnly);
+    if (started.error != 0)
+        return {started.error, -1};
+    open_.insert(started.descriptor);
+    return {0, started.descriptor};
 }
 
 pc::DiskFile PosixDisk::adopt(int descriptor) {
@@ -115,6 +126,7 @@ pc::DiskCount PosixDisk::write(int file, const uint8_t* buffer, uint16_t count) 
         if (put < 0) {
             if (errno == EINTR)
                 continue;
+            replacements_.markIncomplete(file);
             if (diskIsFull(errno))
                 break;  // DOS reports a full disk as a short count
             return {dosErrorFromErrno(errno), 0};
@@ -123,6 +135,8 @@ pc::DiskCount PosixDisk::write(int file, const uint8_t* buffer, uint16_t count) 
             break;
         done = uint16_t(done + put);
     }
+    if (done < count)
+        replacements_.markIncomplete(file);
     return {0, done};
 }
 
@@ -144,6 +158,8 @@ uint16_t PosixDisk::truncate(int file) {
 // never retried; an error here means data may not have reached the disk.
 uint16_t PosixDisk::close(int file) {
     open_.erase(file);
+    if (replacements_.pending(file))
+        return replacements_.finish(file);
     if (::close(file) != 0 && errno != EINTR)
         return dosErrorFromErrno(errno);
     return 0;

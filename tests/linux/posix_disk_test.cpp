@@ -133,8 +133,12 @@ int fillDisk(const std::string& directory) {
         if (answer.value < blockSize) shortSeen = true;
         total += answer.value;
     }
+    // Until it is closed the new file is the temporary one beside its name;
+    // one that came short is dropped on close.
     struct stat info;
-    if (stat(name.c_str(), &info) != 0 || info.st_size != total) return 6;
+    if (stat(replacementNameFor(name).c_str(), &info) != 0 || info.st_size != total) return 6;
+    table.close(created.value);
+    if (access(name.c_str(), F_OK) == 0 || access(replacementNameFor(name).c_str(), F_OK) == 0) return 7;
     return shortSeen ? 0 : 5;
 }
 
@@ -149,7 +153,7 @@ TEST_F(PosixDiskTest, AFullDiskIsAShortWriteWithoutAnError) {
     if (WEXITSTATUS(status) == CannotMount)
         GTEST_SKIP() << "cannot mount a small tmpfs here (no mount namespace); the ENOSPC test covers the mapping";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2 create failed, 3 write failed, 4 bytes after a short write, "
-                                         "5 never short, 6 counts differ from the length";
+                                         "5 never short, 6 counts differ from the length, 7 a file left after close";
 }
 
 TEST_F(PosixDiskTest, AFileSizeLimitIsAShortWriteToo) {

@@ -24,6 +24,8 @@ std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), te
 // The simulated PC's disk.
 class MemoryRig {
 public:
+    // A created file takes its name (and empties the old one) at once, as in DOS.
+    static constexpr bool ReplacesWhenClosed = false;
     sim::MemoryDisk disk;
 
     void putFile(const std::string& name, const std::string& text) { disk.putFile(name, bytesOf(text)); }
@@ -45,6 +47,8 @@ public:
 // Files in a scratch directory of the host; names given in their own case.
 class PosixRig {
 public:
+    // A created file replaces the old one only when it is complete (closed).
+    static constexpr bool ReplacesWhenClosed = true;
     test::ScratchDirectory scratch;
     host::PosixDisk disk{scratch.path()};
 
@@ -185,7 +189,7 @@ TYPED_TEST(DosFilesContract, CreateAnswersByPathAndKind) {
 TYPED_TEST(DosFilesContract, CreateEmptiesAnExistingFileWhateverTheCaseOfItsName) {
     this->rig.putFile("quil.bin", "old contents");
     uint16_t handle = this->createOk("QUIL.BIN");
-    EXPECT_EQ(this->rig.file("quil.bin"), "");
+    EXPECT_EQ(this->rig.file("quil.bin"), TypeParam::ReplacesWhenClosed ? "old contents" : "");
     EXPECT_EQ(this->writeOk(handle, "new"), 3u);
     EXPECT_FALSE(this->files.close(handle).failed);
     EXPECT_EQ(this->rig.file("quil.bin"), "new");
