@@ -60,7 +60,7 @@ void CacheFile::fillAndReopen() {
     for (uint16_t i = 0; i < FileBufferSize; ++i) buffer[i] = fill;
     uint32_t blocks = geometry_.imageSize() / FileBufferSize;
     for (uint32_t i = 0; i < blocks; ++i) files_.writeWholeBuffer();
-    files_.closeFile();
+    files_.closeWrittenFile();
     reopenForPages();
 }
 

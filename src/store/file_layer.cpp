@@ -69,7 +69,16 @@ void FileLayer::writeFileByte(uint8_t byte) {
 void FileLayer::flushAndCloseFile() {
     writeBuffered(position_);
     position_ = 0;
-    closeFile();
+    closeWrittenFile();
+}
+
+void FileLayer::closeWrittenFile() {
+    if (!fileOpen_) return;
+    DosAnswer answer = machine_.dosClose(handle_);
+    fileOpen_ = false;
+    position_ = 0;
+    length_ = 0;
+    if (answer.failed) failWith(PrefixFileWrite, answer.value);
 }
 
 void FileLayer::closeFile() {

@@ -62,10 +62,16 @@ public:
     void createFile(const char* name);
     // Appends a byte; a full buffer is written first. Fatal under "FILE WRITE ".
     void writeFileByte(uint8_t byte);
-    // Writes what waits in the buffer (possibly nothing), then closes.
+    // Writes what waits in the buffer (possibly nothing), then closes as
+    // closeWrittenFile does.
     void flushAndCloseFile();
     // Closes without writing anything; does nothing when no file is open.
     void closeFile();
+    // Closes a file that has been written, without writing anything more. A
+    // close that fails means the file may not have reached the disk whole
+    // (a host may put a new file in place only when it is closed), so it is
+    // fatal under "FILE WRITE ", as a failed write is.
+    void closeWrittenFile();
     // Prints the message for the code (low 8 bits; unlisted codes read as
     // code 0) through the error printer and ends the run. The caller has
     // printed its prefix.

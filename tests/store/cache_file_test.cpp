@@ -208,6 +208,21 @@ TEST(CacheFileErrors, EveryStepFailsUnderItsPrefix) {
     for (size_t i = 1; i < sizeof(paths) / sizeof(paths[0]); ++i) expectFatalForEveryCode(paths[i]);
 }
 
+// The filled file is closed before it is reopened for the pages; a close
+// that fails (on Linux: the new file could not be put in place) is a failed
+// write, and the file is not reopened.
+TEST(CacheFileErrors, AFailedCloseAfterTheFillFailsUnderFileWrite) {
+    sim::SimPc pc;
+    auto program = makeProgram(pc);
+    cacheSetup(false)(pc, *program);
+    pc.failCall(sim::DosCall::Close, DosErrorAccessDenied);
+    EXPECT_EQ(catchExit([&] { program->cache.createCacheFile(); }), std::optional<int>(1));
+    EXPECT_NE(pc.consoleOutput().find("\r\nFILE WRITE ERROR!!!  \x07" "Access denied\r\n"), std::string::npos)
+        << pc.consoleOutput();
+    EXPECT_EQ(pc.dosCounts().open, 0u);
+    EXPECT_FALSE(program->cache.cacheOpen());
+}
+
 TEST(CacheFileErrors, DiskFullWhileFillingIsInsufficientDiskSpace) {
     expectFatalReport({"short fill", cacheSetup(false), diskRoomFor(2 * 8192 + 100), createCache, "FILE WRITE ", Creating},
                       0, "Insufficient disk space");

@@ -190,6 +190,29 @@ TEST(FileLayerErrors, ShortWritesAreInsufficientDiskSpace) {
     for (const FatalPath& path : paths) expectFatalReport(path, 0, "Insufficient disk space");
 }
 
+// A written file whose close fails may not have reached the disk whole (on
+// Linux a new file takes its name only when it is closed): reported as a
+// failed write.
+TEST(FileLayerErrors, AFailedCloseOfAWrittenFileFailsUnderFileWrite) {
+    const struct {
+        uint16_t code;
+        const char* message;
+    } cases[] = {{DosErrorAccessDenied, "Access denied"}, {0x1F, "Insufficient disk space"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        sim::SimPc pc;
+        auto program = makeProgram(pc);
+        pc.failCall(sim::DosCall::Close, c.code);
+        auto status = catchExit([&] {
+            writeBytes(*program, 10);
+            program->files.flushAndCloseFile();
+        });
+        EXPECT_EQ(status, std::optional<int>(1));
+        EXPECT_EQ(pc.consoleOutput(), std::string("\r\nFILE WRITE ERROR!!!  \x07") + c.message + "\r\n\r\n");
+        EXPECT_FALSE(program->files.fileOpen());
+    }
+}
+
 // The exit path closes a file being written without writing its buffer:
 // the file keeps what DOS had received.
 TEST(FileLayerErrors, AFileBeingWrittenKeepsWhatDosReceived) {
