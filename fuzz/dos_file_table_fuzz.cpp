@@ -3,7 +3,9 @@
 // a few names (in mixed case, with both separators, a drive, a directory, a
 // missing directory, a file used as a directory, the empty name) and on any
 // handle. Every answer, every byte read, and at the end every file on disk
-// must be what DOS would give.
+// must be what DOS would give, with one change the Linux host makes: a
+// created file takes its name only when it is closed (until then the name
+// keeps what it had), and one never closed is dropped.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <dirent.h>
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,15 +46,18 @@ constexpr DosName Names[] = {
     {"", nullptr, 2},
 };
 
+using Contents = std::shared_ptr<std::vector<uint8_t>>;
+
 struct ModelHandle {
-    std::string key;
+    Contents contents;
     uint8_t access;
+    std::string createdName;  // a created file: the name it takes on close
     uint32_t position = 0;
 };
 
 class DosModel {
 public:
-    std::map<std::string, std::vector<uint8_t>> files;
+    std::map<std::string, Contents> files;
     std::array<std::optional<ModelHandle>, 20> handles;
 
     int freeHandle() const {
@@ -68,7 +74,7 @@ public:
         if (h < 0) return {true, 4};
         if (!name.key) return {true, name.lookupError};
         if (!files.count(name.key)) return {true, 2};
-        handles[size_t(h)] = ModelHandle{name.key, access};
+        handles[size_t(h)] = ModelHandle{files[name.key], access, ""};
         return {false, uint16_t(h)};
     }
     DosAnswer create(const DosName& name) {
@@ -76,15 +82,14 @@ public:
         if (h < 0) return {true, 4};
         if (name.name[0] == '\0') return {true, 3};  // creating nothing: no such path
         if (!name.key) return {true, name.lookupError};
-        files[name.key].clear();
-        handles[size_t(h)] = ModelHandle{name.key, 2};
+        handles[size_t(h)] = ModelHandle{std::make_shared<std::vector<uint8_t>>(), 2, name.key};
         return {false, uint16_t(h)};
     }
     DosAnswer read(uint16_t h, uint16_t count, std::vector<uint8_t>& bytes) {
         ModelHandle* file = handle(h);
         if (!file) return {true, 6};
         if (file->access == 1) return {true, 5};
-        const std::vector<uint8_t>& content = files[file->key];
+        const std::vector<uint8_t>& content = *file->contents;
         size_t start = std::min<size_t>(file->position, content.size());
         size_t end = std::min<size_t>(start + count, content.size());
         bytes.assign(content.begin() + long(start), content.begin() + long(end));
@@ -95,7 +100,7 @@ public:
         ModelHandle* file = handle(h);
         if (!file) return {true, 6};
         if (file->access == 0) return {true, 5};
-        std::vector<uint8_t>& content = files[file->key];
+        std::vector<uint8_t>& content = *file->contents;
         if (bytes.empty()) {
             content.resize(file->position, 0);
             return {false, 0};
@@ -112,7 +117,9 @@ public:
         return {false, uint16_t(offset & 0xFFFF)};
     }
     DosAnswer close(uint16_t h) {
-        if (!handle(h)) return {true, 6};
+        ModelHandle* file = handle(h);
+        if (!file) return {true, 6};
+        if (!file->createdName.empty()) files[file->createdName] = file->contents;
         handles[h].reset();
         return {false, 0};
     }
@@ -135,6 +142,7 @@ std::map<std::string, std::vector<uint8_t>> filesOnDisk() {
         while (const dirent* entry = readdir(listing)) {
             std::string path = std::string(directory) + "/" + entry->d_name;
             struct stat info;
+            check(std::strstr(entry->d_name, ".quil-new") == nullptr, "a temporary file was left behind");
             if (entry->d_name[0] == '.' || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
             std::vector<uint8_t> bytes(size_t(info.st_size));
             FILE* file = std::fopen(path.c_str(), "rb");
@@ -231,6 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(table.openHandles() == open, "open handles differ from DOS");
         }
     }
-    check(filesOnDisk() == model.files, "the files on disk differ from what DOS would hold");
+    std::map<std::string, std::vector<uint8_t>> expected;
+    for (const auto& file : model.files) expected[file.first] = *file.second;
+    check(filesOnDisk() == expected, "the files on disk differ from what DOS would hold");
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "linux/dos_error_codes.h"
 #include "machine/machine.h"
 
@@ -59,7 +61,7 @@ FileReplacements::Started FileReplacements::begin(const std::string& path, mode_
     struct stat old;
     bool oldIsFile = false;
     if (uint16_t error = checkReplaceable(path, old, oldIsFile)) return {error, -1};
-    std::string temporary = replacementNameFor(path);
+    std::string temporary = unusedTemporaryName(path);
     unlink(temporary.c_str());  // left by a run that was killed, or whatever else took the name
     int descriptor =
         ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, permissions);
@@ -67,6 +69,22 @@ FileReplacements::Started FileReplacements::begin(const std::string& path, mode_
     if (keepOldPermissions && oldIsFile) fchmod(descriptor, old.st_mode & 07777);
     pending_[descriptor] = Pending{path, temporary};
     return {0, descriptor};
+}
+
+// The usual temporary name, unless a replacement of the same file is
+// already under way in this run: then one with a number.
+std::string FileReplacements::unusedTemporaryName(const std::string& path) const {
+    std::string base = replacementNameFor(path);
+    std::string name = base;
+    for (unsigned n = 2; inUse(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+bool FileReplacements::inUse(const std::string& temporary) const {
+    for (const auto& entry : pending_) {
+        if (entry.second.temporary == temporary) return true;
+    }
+    return false;
 }
 
 void FileReplacements::markIncomplete(int descriptor) {

@@ -59,6 +59,8 @@ private:
     };
 
     uint16_t drop(int descriptor, uint16_t error);
+    std::string unusedTemporaryName(const std::string& path) const;
+    bool inUse(const std::string& temporary) const;
 
     std::map<int, Pending> pending_;
 };

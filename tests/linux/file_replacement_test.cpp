@@ -81,6 +81,20 @@ TEST_F(FileReplacementTest, WhateverHasTheTemporaryNameIsRemovedFirst) {
     }
 }
 
+// Two replacements of one file at once: each stands on its own, and the
+// one finished last is what stays.
+TEST_F(FileReplacementTest, TwoReplacementsOfOneFileAtOnceDoNotMix) {
+    int first = begin();
+    int second = begin();
+    put(first, "first");
+    put(second, "second");
+    EXPECT_EQ(replacements.finish(second), 0);
+    EXPECT_EQ(scratch.file("QUIL.SET"), "second");
+    EXPECT_EQ(replacements.finish(first), 0);
+    EXPECT_EQ(scratch.file("QUIL.SET"), "first");
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"QUIL.SET"});
+}
+
 TEST_F(FileReplacementTest, TheNewFileKeepsTheOldOnesPermissions) {
     scratch.putFile("QUIL.SET", "old");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
