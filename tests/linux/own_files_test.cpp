@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "private_tmpfs.h"
 #include "scratch_directory.h"
 #include "support/setup_files.h"
 
@@ -168,24 +169,9 @@ TEST(OwnFilesTest, ASaveUnderAFileSizeLimitOfZeroKeepsTheOldFile) {
 
 // In a mount namespace of its own, on a small tmpfs filled up: the child
 // runs quil there and copies back what the test looks at.
-constexpr int CannotMount = 77;
-
-bool mountFullTmpfs(const std::string& directory) {
-    if (unshare(CLONE_NEWNS) != 0) {
-        uid_t uid = geteuid();
-        gid_t gid = getegid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    return mount("quil-full", directory.c_str(), "tmpfs", 0, "size=128k") == 0;
-}
-
 int runOnFullDisk(const ScratchDirectory& scratch, const SavingRun& saving) {
     std::string disk = scratch / "disk";
-    if (!mountFullTmpfs(disk)) return CannotMount;
+    if (!mountPrivateTmpfs(disk, "128k")) return CannotMount;
     prepareSavingRun(scratch, disk);
     {
         std::ofstream filler(disk + "/FILLER", std::ios::binary);

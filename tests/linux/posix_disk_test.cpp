@@ -19,6 +19,7 @@
 #include <string>
 
 #include "pc/dos_files.h"
+#include "private_tmpfs.h"
 #include "scratch_directory.h"
 
 namespace quil::host {
@@ -100,23 +101,8 @@ TEST_F(PosixDiskTest, ENOSPCIsAShortWriteWithoutAnError) {
 // own. Exit status 0: the disk filled with one short write, then writes of
 // 0 bytes, never an error, and the counts add up to the file's length;
 // 77: no tmpfs could be mounted here; anything else: a fault.
-constexpr int CannotMount = 77;
-
-bool mountSmallTmpfs(const std::string& directory) {
-    if (unshare(CLONE_NEWNS) != 0) {
-        uid_t uid = geteuid();
-        gid_t gid = getegid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-        std::ofstream("/proc/self/setgroups") << "deny";
-        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
-        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
-    }
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-    return mount("quil-test", directory.c_str(), "tmpfs", 0, "size=64k") == 0;
-}
-
 int fillDisk(const std::string& directory) {
-    if (!mountSmallTmpfs(directory)) return CannotMount;
+    if (!test::mountPrivateTmpfs(directory, "64k")) return test::CannotMount;
     PosixDisk disk;
     pc::DosFiles table{disk};
     std::string name = directory + "/FULL.BIN";
@@ -150,7 +136,7 @@ TEST_F(PosixDiskTest, AFullDiskIsAShortWriteWithoutAnError) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == CannotMount)
+    if (WEXITSTATUS(status) == test::CannotMount)
         GTEST_SKIP() << "cannot mount a small tmpfs here (no mount namespace); the ENOSPC test covers the mapping";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2 create failed, 3 write failed, 4 bytes after a short write, "
                                          "5 never short, 6 counts differ from the length, 7 a file left after close";
@@ -162,7 +148,7 @@ TEST_F(PosixDiskTest, AFileSizeLimitIsAShortWriteToo) {
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{10000, 10000};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(CannotMount);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(test::CannotMount);
         PosixDisk disk;
         pc::DosFiles table{disk};
         DosAnswer created = table.create((scratch / "LIMIT.BIN").c_str(), 0);
@@ -179,7 +165,7 @@ TEST_F(PosixDiskTest, AFileSizeLimitIsAShortWriteToo) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == CannotMount) GTEST_SKIP() << "cannot set a file-size limit here";
+    if (WEXITSTATUS(status) == test::CannotMount) GTEST_SKIP() << "cannot set a file-size limit here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
