@@ -233,11 +233,14 @@ TEST(OwnFilesTest, AKillDuringTheSaveKeepsTheOldSetupFileAndTheNextSaveWorks) {
     EXPECT_EQ(scratch.names(), FilesBefore);  // nothing left of the killed run
 }
 
-// What takes the place of QUIL.SET or QUIL.BIN, and the run on it.
+// What takes the place of QUIL.SET or QUIL.BIN, and the run on it. (A
+// download run with a QUIL.SET that is not a file is refused before it
+// starts when there is no terminal for the menu, as in these runs; the mono
+// toggle opens it whatever.)
 struct NotAFile {
     const char* what;
     const char* name;  // QUIL.SET or QUIL.BIN
-    enum Kind { Fifo, LinkToDevZero, Directory } kind;
+    enum Kind { Fifo, LinkToFifo, LinkToDevZero, Directory } kind;
     uint8_t cacheMode;
     std::vector<std::string> words;
     const char* prefix;  // of the error line
@@ -246,7 +249,7 @@ struct NotAFile {
 TEST(OwnFilesTest, AFifoADeviceOrADirectoryEndsTheRunAtOnceWithAccessDenied) {
     const NotAFile cases[] = {
         {"QUIL.SET a FIFO, mono toggle", "QUIL.SET", NotAFile::Fifo, CacheUpdate, {"MONO"}, "INPUT FILE "},
-        {"QUIL.SET a FIFO, download run", "QUIL.SET", NotAFile::Fifo, CacheUpdate, {"PROG.BIN"}, "INPUT FILE "},
+        {"QUIL.SET a link to a FIFO", "QUIL.SET", NotAFile::LinkToFifo, CacheUpdate, {"MONO"}, "INPUT FILE "},
         {"QUIL.SET a link to /dev/zero", "QUIL.SET", NotAFile::LinkToDevZero, CacheUpdate, {"MONO"}, "INPUT FILE "},
         {"QUIL.SET a directory", "QUIL.SET", NotAFile::Directory, CacheUpdate, {"MONO"}, "INPUT FILE "},
         {"QUIL.BIN a FIFO, Update", "QUIL.BIN", NotAFile::Fifo, CacheUpdate, {"PROG.BIN"}, "INPUT FILE "},
@@ -266,6 +269,10 @@ TEST(OwnFilesTest, AFifoADeviceOrADirectoryEndsTheRunAtOnceWithAccessDenied) {
         scratch.putFile("PROG.BIN", std::string(16, '\x11'));
         std::string path = scratch / c.name;
         if (c.kind == NotAFile::Fifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        if (c.kind == NotAFile::LinkToFifo) {
+            ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+            ASSERT_EQ(symlink("fifo", path.c_str()), 0);
+        }
         if (c.kind == NotAFile::LinkToDevZero) ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
         if (c.kind == NotAFile::Directory) scratch.makeDirectory(c.name);
         std::vector<std::string> namesBefore = scratch.names();
@@ -279,7 +286,7 @@ TEST(OwnFilesTest, AFifoADeviceOrADirectoryEndsTheRunAtOnceWithAccessDenied) {
         struct stat info;
         ASSERT_EQ(lstat(path.c_str(), &info), 0);
         EXPECT_EQ(S_ISFIFO(info.st_mode), c.kind == NotAFile::Fifo);
-        EXPECT_EQ(S_ISLNK(info.st_mode), c.kind == NotAFile::LinkToDevZero);
+        EXPECT_EQ(S_ISLNK(info.st_mode), c.kind == NotAFile::LinkToDevZero || c.kind == NotAFile::LinkToFifo);
         EXPECT_EQ(S_ISDIR(info.st_mode), c.kind == NotAFile::Directory);
     }
 }
