@@ -5,8 +5,10 @@
 //   quil-sim [--chips DIR] [--trace FILE] [--vcd FILE] [--] [QUIL words...]
 //
 // Its own options come first and end at the first word that is not one of
-// them, or at "--"; every word after them forms the DOS command tail as for
-// quil. Without options it behaves exactly as quil does.
+// them, or at "--". The words after them are read as quil reads its own
+// (-h, --help, --version, unknown options, "--"), unless a "--" ended the
+// options, and form the DOS command tail. Without options it behaves
+// exactly as quil does.
 //
 //   --chips DIR   after each download, DIR/chip0.bin, chip1.bin, ... hold
 //                 what each emulated chip of the arrangement (chip 0 first,
