@@ -1,6 +1,8 @@
 // The colours build/quil's menu is drawn with on each kind of terminal,
 // inside tmux: the VGA colours where the terminal has 256 or true colour,
 // readable ANSI colours where it has 8 or 16, none with NO_COLOR.
+#include <stdlib.h>
+
 #include "quil_in_tmux.h"
 
 namespace quil::test {
@@ -81,24 +83,35 @@ TEST(QuilColoursInTerminal, HotKeysAndTitleHaveReadableColoursOnEveryKindOfTermi
         const char* environment;
         std::vector<std::string> hotKey;  // in force on the hot key R of "ROM:"
         std::vector<std::string> title;   // on the title
+        std::vector<std::string> label;   // on the label "OM:" (dark grey on light grey)
         const char* frame = "█";       // the top-left corner of the frame
     } cases[] = {
-        {"TERM=tmux-256color", {"38;5;231", "48;5;248"}, {"38;5;87", "48;5;248"}},
+        {"TERM=tmux-256color", {"38;5;231", "48;5;248"}, {"38;5;87", "48;5;248"}, {"38;5;240", "48;5;248"}},
         {"TERM=tmux-256color COLORTERM=truecolor", {"38;2;255;255;255", "48;2;170;170;170"},
-         {"38;2;85;255;255", "48;2;170;170;170"}},
-        {"TERM=screen", {"34", "47"}, {"34", "47"}},  // eight colours: blue reads where white did not
+         {"38;2;85;255;255", "48;2;170;170;170"}, {"38;2;85;85;85", "48;2;170;170;170"}},
+        // Sixteen colours: blue reads where white did not; dark grey is 90.
+        {"TERMINFO=. TERM=xterm-16test", {"34", "47"}, {"34", "47"}, {"90", "47"}},
+        // Eight: the bright colours as bold.
+        {"TERM=screen", {"34", "47"}, {"34", "47"}, {"30", "47", "1"}},
         // The monochrome variant: the PC has a mono adapter, hot keys intense.
-        {"TERM=tmux-256color NO_COLOR=1", {"1"}, {}, "┌"},
+        {"TERM=tmux-256color NO_COLOR=1", {"1"}, {}, {}, "┌"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
         TmuxSession session(100, 30);
+        // A terminfo entry with sixteen colours, which the system may lack.
+        std::ofstream(session.directory() + "/xterm-16test.src")
+            << "xterm-16test|xterm with sixteen colours for tests,\n\tcolors#16, pairs#256, use=xterm,\n";
+        ASSERT_EQ(system(("tic -o " + shellQuote(session.directory()) + " " +
+                          shellQuote(session.directory() + "/xterm-16test.src")).c_str()),
+                  0);
         ASSERT_TRUE(startQuil(session, "", "Quillon v1.9 Setup", c.environment));
         const std::string escaped = session.captureWithEscapes();
         ASSERT_EQ(escaped[characterBefore(escaped, "OM:")], 'R');
         EXPECT_EQ(session.captureLines().at(2).find(c.frame), 10u) << session.capture();
         EXPECT_EQ(joined(attributesInForceAt(escaped, characterBefore(escaped, "OM:"))), joined(c.hotKey));
         EXPECT_EQ(joined(attributesInForceAt(escaped, escaped.find("Quillon v1.9 Setup"))), joined(c.title));
+        EXPECT_EQ(joined(attributesInForceAt(escaped, escaped.find("OM:"))), joined(c.label));
         session.sendKeys({"Escape"});
         expectTerminalGivenBack(session);
     }
