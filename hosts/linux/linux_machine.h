@@ -50,6 +50,8 @@ public:
     void attachSimulatedPort(unsigned lptIndex, pc::ParallelDevice* device, bool realDelays = false);
     // Gives back every parallel port (exit path and signal guard).
     void releasePorts() { ports_.releaseAll(); }
+    // Whether the full screen is open (the program hid the cursor).
+    bool fullScreenOpen() const { return screen_.isOpen(); }
 
     // --- Machine, where the Linux host notes the files the program names ---
     DosAnswer dosOpen(const char* name, uint8_t accessMode) override;

@@ -11,8 +11,26 @@
 
 namespace quil::host {
 
-PpdevPort::PpdevPort(std::string devicePath, std::string portName, Report report)
-    : devicePath_(std::move(devicePath)), portName_(std::move(portName)), report_(std::move(report)) {}
+namespace {
+
+class RealPpdevSystem final : public PpdevSystem {
+public:
+    int open(const char* path, int flags) override { return ::open(path, flags); }
+    int ioctl(int descriptor, unsigned long request, void* argument) override {
+        return ::ioctl(descriptor, request, argument);
+    }
+    int close(int descriptor) override { return ::close(descriptor); }
+};
+
+}  // namespace
+
+PpdevSystem& PpdevSystem::real() {
+    static RealPpdevSystem system;
+    return system;
+}
+
+PpdevPort::PpdevPort(std::string devicePath, std::string portName, Report report, PpdevSystem& system)
+    : system_(system), devicePath_(std::move(devicePath)), portName_(std::move(portName)), report_(std::move(report)) {}
 
 PpdevPort::~PpdevPort() { release(); }
 
@@ -20,13 +38,13 @@ void PpdevPort::writeData(uint8_t value) {
     lastData_ = value;
     if (!ready()) return;
     unsigned char data = value;
-    if (ioctl(descriptor_, PPWDATA, &data) != 0) fail("cannot write to", errno);
+    if (system_.ioctl(descriptor_, PPWDATA, &data) != 0) fail("cannot write to", errno);
 }
 
 uint8_t PpdevPort::readStatus() {
     if (!ready()) return UnusableStatus;
     unsigned char status = 0;
-    if (ioctl(descriptor_, PPRSTATUS, &status) != 0) {
+    if (system_.ioctl(descriptor_, PPRSTATUS, &status) != 0) {
         fail("cannot read the status of", errno);
         return UnusableStatus;
     }
@@ -38,22 +56,22 @@ void PpdevPort::release() {
     if (descriptor < 0) return;
     descriptor_ = -1;
     if (state_ == State::Claimed) {
-        ioctl(descriptor, PPRELEASE);
+        system_.ioctl(descriptor, PPRELEASE, nullptr);
         state_ = State::Closed;
     }
-    close(descriptor);
+    system_.close(descriptor);
 }
 
 bool PpdevPort::ready() {
     if (state_ == State::Claimed) return true;
     if (state_ == State::Unusable) return false;
-    int descriptor = open(devicePath_.c_str(), O_RDWR | O_CLOEXEC);
+    int descriptor = system_.open(devicePath_.c_str(), O_RDWR | O_CLOEXEC);
     if (descriptor < 0) {
         fail("cannot open", errno);
         return false;
     }
     descriptor_ = descriptor;
-    if (ioctl(descriptor, PPCLAIM) != 0) {
+    if (system_.ioctl(descriptor, PPCLAIM, nullptr) != 0) {
         fail("cannot claim", errno);
         return false;
     }

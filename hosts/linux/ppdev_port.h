@@ -19,6 +19,20 @@
 
 namespace quil::host {
 
+// The system calls a ppdev port makes, so that tests can stand in for the
+// device. The real ones are open(2), ioctl(2) and close(2), answering as
+// they do (-1 and errno on failure).
+class PpdevSystem {
+public:
+    virtual int open(const char* path, int flags) = 0;
+    virtual int ioctl(int descriptor, unsigned long request, void* argument) = 0;
+    virtual int close(int descriptor) = 0;
+    static PpdevSystem& real();
+
+protected:
+    ~PpdevSystem() = default;
+};
+
 class PpdevPort final : public pc::ParallelDevice {
 public:
     using Report = std::function<void(const std::string&)>;
@@ -26,7 +40,7 @@ public:
 
     // `devicePath` is the node, `portName` how the program calls the port
     // ("LPT1"), `report` where the explanation of a failure goes.
-    PpdevPort(std::string devicePath, std::string portName, Report report);
+    PpdevPort(std::string devicePath, std::string portName, Report report, PpdevSystem& system = PpdevSystem::real());
     ~PpdevPort();
     PpdevPort(const PpdevPort&) = delete;
     PpdevPort& operator=(const PpdevPort&) = delete;
@@ -49,6 +63,7 @@ private:
     void fail(const char* what, int error);
     std::string permissionAdvice() const;
 
+    PpdevSystem& system_;
     std::string devicePath_;
     std::string portName_;
     Report report_;

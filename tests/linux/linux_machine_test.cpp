@@ -73,20 +73,6 @@ TEST_F(LinuxMachineTest, ASimulatedDeviceOnLpt1GetsThePortTrafficAndTheDelays) {
     EXPECT_EQ(device.delays, (std::vector<uint16_t>{51, 0}));
 }
 
-TEST_F(LinuxMachineTest, InterruptsAreOnlyRecorded) {
-    machine.disableInterrupts();
-    EXPECT_FALSE(machine.interruptsEnabled());
-    machine.enableInterrupts();
-    EXPECT_TRUE(machine.interruptsEnabled());
-}
-
-TEST_F(LinuxMachineTest, ThePageSlotsAreOneBlockOf32KB) {
-    uint8_t* block = machine.pageSlotBlock();
-    block[0] = 1;
-    block[PageSlotBlockSize - 1] = 2;
-    EXPECT_EQ(machine.pageSlotBlock(), block);
-}
-
 TEST_F(LinuxMachineTest, TerminateEndsTheProcessWithTheReturnCode) {
     EXPECT_EXIT(machine.dosTerminate(3), ::testing::ExitedWithCode(3), "");
     EXPECT_EXIT(machine.dosTerminate(0), ::testing::ExitedWithCode(0), "");

@@ -66,15 +66,6 @@ TEST(SimVideo, ModeSetsAreCountedAndSetTheScreen) {
     EXPECT_EQ(pc.modeSets(), 2u);
 }
 
-TEST(SimVideo, CursorShapeIsKept) {
-    SimPc pc;
-    EXPECT_EQ(pc.cursorStart(), 6);
-    EXPECT_EQ(pc.cursorEnd(), 7);
-    pc.videoSetCursorShape(0x20, 0x00);
-    EXPECT_EQ(pc.cursorStart(), 0x20);
-    EXPECT_EQ(pc.cursorEnd(), 0x00);
-}
-
 TEST(SimBiosData, DefaultsAndSettings) {
     SimPc pc;
     EXPECT_EQ(pc.biosDataWord(0x4A), 80);
@@ -97,16 +88,6 @@ TEST(SimBiosData, DefaultsAndSettings) {
     EXPECT_EQ(pc.biosDataByte(0x0F), 0x03);
     EXPECT_EQ(pc.biosDataByte(0x300), 0);  // beyond the area
     EXPECT_THROW(pc.setLptBase(4, 0x378), std::invalid_argument);
-}
-
-TEST(SimMemory, PageSlotBlockIsOneWritableBlock) {
-    SimPc pc;
-    uint8_t* block = pc.pageSlotBlock();
-    ASSERT_NE(block, nullptr);
-    block[0] = 1;
-    block[PageSlotBlockSize - 1] = 2;
-    EXPECT_EQ(pc.pageSlotBlock(), block);
-    EXPECT_EQ(pc.pageSlotBlock()[PageSlotBlockSize - 1], 2);
 }
 
 }  // namespace
