@@ -5,7 +5,7 @@
 // and passes the units expect for a 27010).
 #include <cstdint>
 
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil::sim {
 

@@ -1,13 +1,15 @@
 #pragma once
 // The console: line mode through DOS character output, full-screen mode
 // straight into text video memory (an 80 x 25 window centred on the screen),
-// encoded texts, frames, hex output, the error printer, and the keyboard.
+// encoded texts, frames, hex output, the bell, and the keyboard.
 #include <stdint.h>
 #include "machine/machine.h"
+#include "base/characters.h"
+#include "base/console_output.h"
+#include "base/console_text.h"
+#include "base/setup_record.h"
 #include "console/colour_table.h"
-#include "console/console_text.h"
 #include "console/key_codes.h"
-#include "shell/setup_record.h"
 
 namespace quil {
 
@@ -21,7 +23,7 @@ struct HexEntry {
     bool accepted;   // Enter; false for Esc or "O"
 };
 
-class Console {
+class Console final : public ConsoleOutput {
 public:
     Console(Machine& machine, const SetupState& setups);
 
@@ -36,7 +38,7 @@ public:
     void putChar(uint8_t character);
     void putCell(uint8_t character, uint8_t column, uint8_t row);
     void setCursor(uint8_t column, uint8_t row);
-    void printText(ConsoleText text);
+    void printText(ConsoleText text) override;
     // A plain NUL-ended string, character by character, and a run of blanks.
     void putString(const char* text);
     void putBlanks(uint8_t count);
@@ -49,8 +51,7 @@ public:
     void printHex24(ImageAddress value);
     void printValue(ImageAddress value);
     void printFileAddress(ImageAddress address);
-    void printError(bool newLineFirst, ConsoleText message);
-    void beep();
+    void beep() override;
 
     // ColourTable slot of the variant in force.
     uint8_t colour(uint8_t slot) const { return table_.slots[slot]; }
@@ -64,13 +65,6 @@ public:
     bool pollKey(uint8_t& code);
     uint8_t readKey();
     uint8_t readKeyUpper();
-    static uint8_t toUpper(uint8_t code) { return (code >= 0x61 && code <= 0x7A) ? uint8_t(code - 0x20) : code; }
-    static bool hexDigitValue(uint8_t code, uint8_t& value) {
-        code = toUpper(code);
-        if (code >= '0' && code <= '9') { value = uint8_t(code - '0'); return true; }
-        if (code >= 'A' && code <= 'F') { value = uint8_t(code - 'A' + 10); return true; }
-        return false;
-    }
     HexEntry enterHex();
 
 private:

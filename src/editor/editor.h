@@ -5,7 +5,7 @@
 // read and written through the page buffer; the editor keeps no copy.
 #include <stdint.h>
 #include "editor/editor_state.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

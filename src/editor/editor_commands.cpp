@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "link/emulator_link.h"
 #include "setup/setup_menu.h"
-#include "shell/setup_file.h"
+#include "setup/setup_file.h"
 #include "store/cache_file.h"
 #include "store/geometry.h"
 

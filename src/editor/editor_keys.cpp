@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "shell/run_flags.h"
+#include "base/run_flags.h"
 
 namespace quil {
 
@@ -85,7 +85,7 @@ Editor::EditorStep Editor::handleKey(uint8_t key) {
         typeTextChar(key);
         return EditorStep::Redraw;
     }
-    const EditorAction* action = dispatchKey(Console::toUpper(key), EditorKeys);
+    const EditorAction* action = dispatchKey(toUpper(key), EditorKeys);
     return action ? (this->**action)() : EditorStep::WaitForKey;
 }
 

@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 
 #include "console/console.h"
-#include "shell/maker.h"
+#include "base/maker.h"
 #include "store/page_buffer.h"
 
 namespace quil {

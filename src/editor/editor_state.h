@@ -3,7 +3,7 @@
 // the page on screen, the marked block, and the hex digits typed into the
 // cursor byte since the cursor last moved.
 #include <stdint.h>
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

@@ -1,54 +1,24 @@
 #pragma once
 // The hex lexing shared by the Intel Hex, Motorola S and hex-text readers:
-// one character as a hex digit, two characters as a byte, a run of bytes.
-// Inline, so that the readers' per-character path is a buffer access, one
-// table load and one test. Each works on the file layer itself or on an
-// InputCursor over it.
+// one character as a hex digit, two characters as a byte, a run of bytes,
+// all read through an InputCursor. Inline, so that the readers'
+// per-character path is a buffer access, one table load and one test.
 #include <stdint.h>
+#include "base/characters.h"
 #include "formats/input_cursor.h"
-#include "store/file_layer.h"
 
 namespace quil {
 
-// The value of every character as a hex digit, the console's hexDigitValue
-// rule ("0"-"9", "A"-"F", "a"-"f") laid out as a table; NotHexDigit marks
-// every other character.
-inline constexpr uint8_t NotHexDigit = 0xFF;
-
-struct HexDigitTable {
-    uint8_t values[256];
-};
-
-constexpr HexDigitTable makeHexDigitTable() {
-    HexDigitTable table{};
-    for (int c = 0; c < 256; ++c) table.values[c] = NotHexDigit;
-    for (int c = '0'; c <= '9'; ++c) table.values[c] = uint8_t(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) {
-        table.values[c] = uint8_t(c - 'A' + 10);
-        table.values[c + ('a' - 'A')] = uint8_t(c - 'A' + 10);
-    }
-    return table;
-}
-
-inline constexpr HexDigitTable HexDigits = makeHexDigitTable();
-
-// Reads one character from `input` (the file layer, or an InputCursor over
-// it); false at the end of the file or when it is not a hex digit. The
-// character is consumed in every case.
-template <typename Input>
-inline bool lexHexDigit(Input& input, uint8_t& value) {
+// Reads one character; false at the end of the file or when it is not a
+// hex digit. The character is consumed in every case.
+inline bool lexHexDigit(InputCursor& input, uint8_t& value) {
     uint8_t character;
-    if (!input.readFileByte(character)) return false;
-    uint8_t digit = HexDigits.values[character];
-    if (digit == NotHexDigit) return false;
-    value = digit;
-    return true;
+    return input.readFileByte(character) && hexDigitValue(character, value);
 }
 
 // Two digits, high first. A failed first digit has consumed one character,
 // a failed second digit both.
-template <typename Input>
-inline bool lexHexByte(Input& input, uint8_t& value) {
+inline bool lexHexByte(InputCursor& input, uint8_t& value) {
     uint8_t high, low;
     if (!lexHexDigit(input, high) || !lexHexDigit(input, low)) return false;
     value = uint8_t((high << 4) | low);

@@ -1,7 +1,6 @@
 #include "formats/loader.h"
 
-#include "console/console.h"
-#include "shell/exit_path.h"
+#include "base/exit_path.h"
 #include "store/file_layer.h"
 
 namespace quil {
@@ -16,8 +15,8 @@ constexpr Reader Readers[FileTypeCount] = {readIntelHex, readMotorolaS, readHexT
 }  // namespace
 
 Loader::Loader(FileLayer& files, PageBuffer& pages, const ImageGeometry& geometry, const SetupState& setups,
-               Console& console, ExitPath& exit)
-    : files_(files), pages_(pages), geometry_(geometry), setups_(setups), console_(console), exit_(exit) {}
+               ExitPath& exit)
+    : files_(files), pages_(pages), geometry_(geometry), setups_(setups), exit_(exit) {}
 
 void Loader::loadInputFile() { Readers[setups_.liveSetup.fileType & 0x03](*this); }
 
@@ -30,8 +29,7 @@ void Loader::storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t coun
 }
 
 void Loader::formatError(const char* message) {
-    console_.printError(true, message);
-    exit_.exitProgram(ExitFailure);
+    exit_.failWith(NoPrefix, message);
 }
 
 }  // namespace quil

@@ -2,15 +2,13 @@
 // Loading the input file into the image: the reader chosen by FileType, the
 // Offset applied, bytes at or beyond imageSize dropped, statistics kept.
 #include <stdint.h>
-#include "formats/hex_lexer.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 #include "store/file_layer.h"
 #include "store/geometry.h"
 #include "store/page_buffer.h"
 
 namespace quil {
 
-class Console;
 class ExitPath;
 
 struct LoadStatistics {
@@ -24,7 +22,7 @@ inline constexpr uint16_t RecordBufferSize = 255;
 class Loader {
 public:
     Loader(FileLayer& files, PageBuffer& pages, const ImageGeometry& geometry, const SetupState& setups,
-           Console& console, ExitPath& exit);
+           ExitPath& exit);
 
     // Reads the open input file to its end (or its end record) with the
     // reader for the low two bits of FileType. A format error ends the run.
@@ -44,20 +42,6 @@ public:
     // Maps the load address by the Offset and stores `count` bytes of the
     // record buffer from `start` on at consecutive image addresses.
     void storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t count);
-    // A hex digit, 0 to 15; false at the end of the file or for any other
-    // character (consumed all the same).
-    bool readHexDigit(uint8_t& value) { return lexHexDigit(files_, value); }
-    // A byte of two hex digits, high first, added to recordSum; false when
-    // either digit fails (a failed first digit consumes one character, a
-    // failed second digit both).
-    bool readHexByte(uint8_t& value) {
-        if (!lexHexByte(files_, value)) return false;
-        recordSum = uint8_t(recordSum + value);
-        return true;
-    }
-    // Reads `count` bytes with readHexByte into `destination`; false at the
-    // first byte that fails.
-    bool readHexBytes(uint8_t* destination, uint16_t count);
     // Prints the reader's format error (new line first) and ends the run.
     [[noreturn]] void formatError(const char* message);
 
@@ -78,7 +62,6 @@ private:
     PageBuffer& pages_;
     const ImageGeometry& geometry_;
     const SetupState& setups_;
-    Console& console_;
     ExitPath& exit_;
     LoadStatistics statistics_;
 };

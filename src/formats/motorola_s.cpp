@@ -6,7 +6,6 @@
 #include "formats/input_cursor.h"
 #include "formats/loader.h"
 
-#include "console/console.h"
 #include "store/file_layer.h"
 
 namespace quil {
@@ -26,7 +25,7 @@ struct MotorolaRecord {
 bool findRecordMark(InputCursor& input) {
     uint8_t character;
     while (input.readFileByte(character)) {
-        if (Console::toUpper(character) == RecordMark) return true;
+        if (toUpper(character) == RecordMark) return true;
     }
     return false;
 }

@@ -5,7 +5,7 @@
 #include "link/emulator_link.h"
 
 #include "console/console.h"
-#include "shell/run_flags.h"
+#include "base/run_flags.h"
 #include "store/geometry.h"
 #include "store/page_buffer.h"
 

@@ -3,7 +3,7 @@
 // emulator on the parallel ports, and the download of the image.
 #include <stdint.h>
 #include "machine/machine.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

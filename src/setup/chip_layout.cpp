@@ -1,6 +1,6 @@
 #include "setup/chip_layout.h"
 
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The wiring diagram of the setup menu, drawn from small picture programs.
 #include <stdint.h>
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

@@ -3,7 +3,7 @@
 // lines and the chip's first and last address. Each prints at the cursor in
 // the colour in force and leaves the cursor after its last character.
 #include <stdint.h>
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

@@ -1,6 +1,6 @@
 #include "console/console.h"
 #include "setup/setup_menu.h"
-#include "shell/maker.h"
+#include "base/maker.h"
 #include "store/geometry.h"
 
 namespace quil {

@@ -1,7 +1,7 @@
 #include "setup/pictures.h"
 
 #include "setup/labels.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "shell/run_flags.h"
+#include "base/run_flags.h"
 
 namespace quil {
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include "setup/choice_field.h"
 #include "setup/diagram.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

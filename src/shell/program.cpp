@@ -1,19 +1,20 @@
 #include "shell/program.h"
 
-#include "shell/maker.h"
+#include "base/maker.h"
+#include "store/dos_messages.h"
 
 namespace quil {
 
 Program::Program(Machine& machine_)
     : machine(machine_),
       console(machine_, setups),
-      files(machine_, console, exit),
+      exit(machine_, console),
+      files(machine_, exit),
       geometry(setups),
-      pages(machine_, files),
-      cache(machine_, console, files, geometry, setups, pages),
-      exit(machine_, console, files, cache),
+      pages(machine_, exit),
+      cache(machine_, console, exit, files, geometry, setups, pages),
       setupFile(console, files, geometry, setups),
-      loader(files, pages, geometry, setups, console, exit),
+      loader(files, pages, geometry, setups, exit),
       link(machine_, pages, geometry, setups, console, flags),
       menu(console, setups, geometry, flags),
       editor(console, pages, geometry, setups, flags, menu, setupFile, cache, link) {}
@@ -94,7 +95,7 @@ void Program::downloadRun() {
     }
     console.printText("Reading input file...`~");
     if (files.openFile(commandLine.commandWord) == OpenResult::NotFound) {
-        files.failWith(PrefixInputFile, DosErrorFileNotFound);
+        failOnDosError(exit, PrefixInputFile, DosErrorFileNotFound);
     }
     loader.loadInputFile();
 
@@ -107,11 +108,10 @@ void Program::downloadRun() {
     bool sent = link.downloadImage();
     cache.closeCacheFile();
     if (!sent) {
-        console.printError(true,
-                           "Quillon must be:`"
-                           "\t  - connected to a parallel port`"
-                           "\t  - powered by the target system`~");
-        exit.exitProgram(ExitFailure);
+        exit.failWith(NoPrefix,
+                      "Quillon must be:`"
+                      "\t  - connected to a parallel port`"
+                      "\t  - powered by the target system`~");
     }
     printSummary();
 }

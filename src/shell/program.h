@@ -9,10 +9,10 @@
 #include "link/emulator_link.h"
 #include "setup/setup_menu.h"
 #include "shell/command_line.h"
-#include "shell/exit_path.h"
-#include "shell/run_flags.h"
-#include "shell/setup_file.h"
-#include "shell/setup_record.h"
+#include "base/exit_path.h"
+#include "base/run_flags.h"
+#include "setup/setup_file.h"
+#include "base/setup_record.h"
 #include "store/cache_file.h"
 #include "store/file_layer.h"
 #include "store/geometry.h"
@@ -32,11 +32,11 @@ public:
     RunFlags flags;
     CommandLine commandLine;
     Console console;
+    ExitPath exit;
     FileLayer files;
     ImageGeometry geometry;
     PageBuffer pages;
     CacheFile cache;
-    ExitPath exit;
     SetupFile setupFile;
     Loader loader;
     EmulatorLink link;

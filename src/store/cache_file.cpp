@@ -1,6 +1,6 @@
 #include "store/cache_file.h"
 
-#include "console/console.h"
+#include "store/dos_messages.h"
 #include "store/file_layer.h"
 #include "store/geometry.h"
 #include "store/page_buffer.h"
@@ -19,9 +19,17 @@ uint8_t fillByteFor(uint8_t cacheMode) { return cacheMode == CacheNew00 ? 0x00 :
 
 }  // namespace
 
-CacheFile::CacheFile(Machine& machine, Console& console, FileLayer& files, const ImageGeometry& geometry,
-                     const SetupState& setups, PageBuffer& pages)
-    : machine_(machine), console_(console), files_(files), geometry_(geometry), setups_(setups), pages_(pages) {}
+CacheFile::CacheFile(Machine& machine, ConsoleOutput& console, ExitPath& exit, FileLayer& files,
+                     const ImageGeometry& geometry, const SetupState& setups, PageBuffer& pages)
+    : machine_(machine),
+      console_(console),
+      exit_(exit),
+      files_(files),
+      geometry_(geometry),
+      setups_(setups),
+      pages_(pages) {
+    exit_.addCloseStep(*this);
+}
 
 // Keeps an existing QUIL.BIN of exactly imageSize bytes; any other (or none)
 // is created afresh with the fill byte, without the "Creating" line.
@@ -38,7 +46,7 @@ void CacheFile::openCacheFile() {
 // and none after it.
 bool CacheFile::lengthMatches() {
     DosAnswer answer = machine_.dosSeek(files_.handle(), geometry_.imageSize() - 1);
-    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
+    if (answer.failed) fail(answer.value);
     uint8_t byte;
     if (!files_.readFileByte(byte)) return false;  // shorter; the layer has closed it
     if (files_.readFileByte(byte)) {               // longer
@@ -66,7 +74,7 @@ void CacheFile::fillAndReopen() {
 
 void CacheFile::reopenForPages() {
     DosAnswer answer = machine_.dosOpen(CacheFileName, DosAccessReadWrite);
-    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
+    if (answer.failed) fail(answer.value);
     handle_ = answer.value;
     pages_.attach(handle_);
     cacheOpen_ = true;
@@ -88,5 +96,9 @@ void CacheFile::abandonCacheFile() {
     cacheOpen_ = false;
     pages_.emptySlots();
 }
+
+// Every failure of the cache file's own DOS calls is reported under
+// "CACHE FILE ".
+void CacheFile::fail(uint16_t code) { failOnDosError(exit_, PrefixCacheFile, code); }
 
 }  // namespace quil

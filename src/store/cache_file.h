@@ -4,25 +4,29 @@
 // CacheMode, then held open for the page slots.
 #include <stdint.h>
 #include "machine/machine.h"
-#include "shell/setup_record.h"
+#include "base/console_output.h"
+#include "base/exit_path.h"
+#include "base/setup_record.h"
 
 namespace quil {
 
-class Console;
 class FileLayer;
 class ImageGeometry;
 class PageBuffer;
 
-class CacheFile {
+class CacheFile final : public CloseStep {
 public:
-    CacheFile(Machine& machine, Console& console, FileLayer& files, const ImageGeometry& geometry,
-              const SetupState& setups, PageBuffer& pages);
+    // Registers abandonCacheFile as a close step of the exit path.
+    CacheFile(Machine& machine, ConsoleOutput& console, ExitPath& exit, FileLayer& files,
+              const ImageGeometry& geometry, const SetupState& setups, PageBuffer& pages);
 
     void openCacheFile();
     void createCacheFile();
     void closeCacheFile();
     void abandonCacheFile();
     bool cacheOpen() const { return cacheOpen_; }
+
+    void closeAtExit() override { abandonCacheFile(); }
 
 private:
     // From the creation on: create, fill with the byte of CacheMode, close,
@@ -32,9 +36,11 @@ private:
     // the file layer's file is closed either way.
     bool lengthMatches();
     void reopenForPages();
+    [[noreturn]] void fail(uint16_t code);
 
     Machine& machine_;
-    Console& console_;
+    ConsoleOutput& console_;
+    ExitPath& exit_;
     FileLayer& files_;
     const ImageGeometry& geometry_;
     const SetupState& setups_;

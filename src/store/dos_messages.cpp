@@ -1,8 +1,6 @@
 #include "store/dos_messages.h"
 
-#include "console/console.h"
-#include "shell/exit_path.h"
-#include "store/file_layer.h"
+#include "base/exit_path.h"
 
 namespace quil {
 
@@ -24,8 +22,6 @@ constexpr DosMessage DosMessages[] = {
     {12, "Invalid access code`~"},
 };
 
-constexpr ConsoleText NewLine = "`~";
-
 }  // namespace
 
 ConsoleText dosErrorMessage(uint16_t code) {
@@ -36,15 +32,8 @@ ConsoleText dosErrorMessage(uint16_t code) {
     return DosMessages[0].text;
 }
 
-void FileLayer::failWith(ConsoleText prefix, uint16_t code) {
-    console_.printText(NewLine);
-    console_.printText(prefix);
-    reportFileError(code);
-}
-
-void FileLayer::reportFileError(uint16_t code) {
-    console_.printError(false, dosErrorMessage(code));
-    exit_.exitProgram(ExitFailure);
+void failOnDosError(ExitPath& exit, ConsoleText prefix, uint16_t code) {
+    exit.failWith(prefix, dosErrorMessage(code));
 }
 
 }  // namespace quil

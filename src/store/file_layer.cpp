@@ -1,5 +1,7 @@
 #include "store/file_layer.h"
 
+#include "store/dos_messages.h"
+
 namespace quil {
 
 namespace {
@@ -8,8 +10,9 @@ constexpr uint16_t NormalAttributes = 0;
 
 }  // namespace
 
-FileLayer::FileLayer(Machine& machine, Console& console, ExitPath& exit)
-    : machine_(machine), console_(console), exit_(exit) {}
+FileLayer::FileLayer(Machine& machine, ExitPath& exit) : machine_(machine), exit_(exit) {
+    exit_.addCloseStep(*this);
+}
 
 OpenResult FileLayer::openFile(const char* name) {
     DosAnswer answer = machine_.dosOpen(name, DosAccessReadOnly);
@@ -88,6 +91,8 @@ void FileLayer::closeFile() {
     position_ = 0;
     length_ = 0;
 }
+
+void FileLayer::failWith(ConsoleText prefix, uint16_t code) { failOnDosError(exit_, prefix, code); }
 
 void FileLayer::writeWholeBuffer() { writeBuffered(FileBufferSize); }
 

@@ -1,29 +1,15 @@
 #pragma once
-// Buffered sequential access to one DOS file at a time, and the report of
-// every DOS file error (prefix, "ERROR!!!  ", beep, message, end of run).
+// Buffered sequential access to one DOS file at a time; every DOS error but
+// "file not found" on opening ends the run with a file error report.
 #include <stdint.h>
 #include "machine/machine.h"
-#include "console/console_text.h"
+#include "base/exit_path.h"
 
 namespace quil {
-
-class Console;
-class ExitPath;
 
 inline constexpr uint16_t FileBufferSize = 8192;
 
 enum class OpenResult : uint8_t { Opened, NotFound };
-
-// The prefixes that name the failed operation in a file error report, for
-// failWith (which prints CR LF before them).
-inline constexpr ConsoleText PrefixInputFile = "INPUT FILE ~";
-inline constexpr ConsoleText PrefixFileRead = "FILE READ ~";
-inline constexpr ConsoleText PrefixOutputFile = "OUTPUT FILE ~";
-inline constexpr ConsoleText PrefixFileWrite = "FILE WRITE ~";
-inline constexpr ConsoleText PrefixCacheFile = "CACHE FILE ~";
-
-// The layer's own code for a short write (a full disk).
-inline constexpr uint16_t ShortWriteCode = 0;
 
 // Bytes of the buffer that have not been read yet.
 struct BufferedBytes {
@@ -31,9 +17,10 @@ struct BufferedBytes {
     uint16_t count;
 };
 
-class FileLayer {
+class FileLayer final : public CloseStep {
 public:
-    FileLayer(Machine& machine, Console& console, ExitPath& exit);
+    // Registers closeFile as a close step of the exit path.
+    FileLayer(Machine& machine, ExitPath& exit);
 
     // Opens read-only. DOS error 2 comes back as NotFound with nothing
     // printed; every other error is fatal under "INPUT FILE ".
@@ -72,13 +59,6 @@ public:
     // (a host may put a new file in place only when it is closed), so it is
     // fatal under "FILE WRITE ", as a failed write is.
     void closeWrittenFile();
-    // Prints the message for the code (low 8 bits; unlisted codes read as
-    // code 0) through the error printer and ends the run. The caller has
-    // printed its prefix.
-    [[noreturn]] void reportFileError(uint16_t code);
-    // Prints CR LF and the prefix (a ConsoleText such as PrefixInputFile),
-    // then reports the code.
-    [[noreturn]] void failWith(ConsoleText prefix, uint16_t code);
 
     bool fileOpen() const { return fileOpen_; }
     uint16_t handle() const { return handle_; }
@@ -89,13 +69,15 @@ public:
     uint8_t* fileBuffer() { return buffer_; }
     void writeWholeBuffer();
 
+    void closeAtExit() override { closeFile(); }
+
 private:
     bool refillAndRead(uint8_t& byte);
     bool refill();
+    [[noreturn]] void failWith(ConsoleText prefix, uint16_t code);
     void writeBuffered(uint16_t count);
 
     Machine& machine_;
-    Console& console_;
     ExitPath& exit_;
     uint16_t handle_ = 0;
     uint16_t position_ = 0;

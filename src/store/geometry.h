@@ -2,7 +2,7 @@
 // Image geometry: the size of one emulated EPROM by RomType and of the whole
 // image by SetSplit.
 #include <stdint.h>
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 

@@ -1,6 +1,6 @@
 #include "store/page_buffer.h"
 
-#include "store/file_layer.h"
+#include "store/dos_messages.h"
 
 namespace quil {
 
@@ -22,7 +22,7 @@ void copyIntoSlot(PageSlotBytes slot, const uint8_t* data, uint16_t count) {
 
 }  // namespace
 
-PageBuffer::PageBuffer(Machine& machine, FileLayer& files) : machine_(machine), files_(files) {
+PageBuffer::PageBuffer(Machine& machine, ExitPath& exit) : machine_(machine), exit_(exit) {
     PageSlotBytes block = machine_.pageSlotBlock();
     for (uint8_t i = 0; i < PageSlotCount; ++i) {
         slots_[i].data = block + uint16_t(i) * PageSize;
@@ -107,8 +107,8 @@ uint8_t PageBuffer::chooseVictim() const {
 void PageBuffer::writeBack(PageSlot& slot) {
     seekToPage(slot.page);
     DosAnswer answer = machine_.dosWritePageSlot(handle_, slot.data, PageSize);
-    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
-    if (answer.value < PageSize) files_.failWith(PrefixCacheFile, ShortWriteCode);
+    if (answer.failed) fail(answer.value);
+    if (answer.value < PageSize) fail(ShortWriteCode);
     slot.flags = uint8_t(slot.flags & ~SlotDirty);
 }
 
@@ -120,12 +120,15 @@ void PageBuffer::load(PageSlot& slot, uint8_t page) {
     // The count read is not examined: the cache file has been checked to be
     // exactly imageSize long, and only addresses below imageSize come here.
     DosAnswer answer = machine_.dosReadPageSlot(handle_, slot.data, PageSize);
-    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
+    if (answer.failed) fail(answer.value);
 }
 
 void PageBuffer::seekToPage(uint8_t page) {
     DosAnswer answer = machine_.dosSeek(handle_, pageStart(page));
-    if (answer.failed) files_.failWith(PrefixCacheFile, answer.value);
+    if (answer.failed) fail(answer.value);
 }
+
+// Every failure of a page transfer is reported under "CACHE FILE ".
+void PageBuffer::fail(uint16_t code) { failOnDosError(exit_, PrefixCacheFile, code); }
 
 }  // namespace quil

@@ -3,11 +3,11 @@
 // written, with their replacement rule; pages go to and from the cache file.
 #include <stdint.h>
 #include "machine/machine.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 
-class FileLayer;
+class ExitPath;
 
 inline constexpr uint16_t PageSize = 8192;
 inline constexpr uint8_t PageSlotCount = 4;
@@ -28,7 +28,7 @@ struct PageSlot {
 
 class PageBuffer {
 public:
-    PageBuffer(Machine& machine, FileLayer& files);
+    PageBuffer(Machine& machine, ExitPath& exit);
 
     // For addresses below imageSize only, with the cache file open.
     uint8_t readImageByte(ImageAddress address) { return *slotFor(address); }
@@ -74,9 +74,10 @@ private:
     void writeBack(PageSlot& slot);
     void load(PageSlot& slot, uint8_t page);
     void seekToPage(uint8_t page);
+    [[noreturn]] void fail(uint16_t code);
 
     Machine& machine_;
-    FileLayer& files_;
+    ExitPath& exit_;
     uint16_t handle_ = 0;
     PageSlot slots_[PageSlotCount];
     // The slot of the last access and the image address its page starts at;

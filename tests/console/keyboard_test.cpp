@@ -70,30 +70,6 @@ TEST_F(ConsoleTest, ReadKeyUpperRaisesLettersOnly) {
     EXPECT_EQ(console.readKeyUpper(), KeyUp);
 }
 
-TEST(KeyTables, ToUpperChangesOnlyLowerCaseLetters) {
-    for (unsigned code = 0; code < 256; ++code) {
-        SCOPED_TRACE(code);
-        bool lower = code >= 0x61 && code <= 0x7A;
-        EXPECT_EQ(Console::toUpper(uint8_t(code)), lower ? code - 0x20 : code);
-    }
-}
-
-TEST(KeyTables, HexDigitValueTakesDigitsAndLettersAToFEitherCase) {
-    for (unsigned code = 0; code < 256; ++code) {
-        SCOPED_TRACE(code);
-        int expected = -1;
-        if (code >= '0' && code <= '9') expected = int(code - '0');
-        if (code >= 'A' && code <= 'F') expected = int(code - 'A' + 10);
-        if (code >= 'a' && code <= 'f') expected = int(code - 'a' + 10);
-        uint8_t value = 0xEE;
-        bool digit = Console::hexDigitValue(uint8_t(code), value);
-        EXPECT_EQ(digit, expected >= 0);
-        if (digit) {
-            EXPECT_EQ(value, expected);
-        }
-    }
-}
-
 enum class Act { First, Second, Third, Fourth };
 
 constexpr KeyBinding<Act> Table[] = {
@@ -111,7 +87,7 @@ TEST(KeyTables, DispatchFindsTheFirstEntryForTheCode) {
 
 TEST(KeyTables, LowerCaseMatchesAfterTheCallerRaisesIt) {
     EXPECT_EQ(dispatchKey(uint8_t('r'), Table), nullptr);
-    const Act* action = dispatchKey(Console::toUpper('r'), Table);
+    const Act* action = dispatchKey(toUpper('r'), Table);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(*action, Act::First);
 }

@@ -2,7 +2,7 @@
 // file terms, the two panes and their colours, the cursor address field.
 #include "editor_fixture.h"
 
-#include "shell/maker.h"
+#include "base/maker.h"
 
 namespace quil::test {
 namespace {

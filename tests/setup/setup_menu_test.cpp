@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "setup_fixture.h"
-#include "shell/maker.h"
+#include "base/maker.h"
 
 namespace quil::test {
 namespace {

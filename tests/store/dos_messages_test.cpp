@@ -23,22 +23,15 @@ TEST(DosMessages, EveryCodeReadsByItsLowByteAndUnlistedOnesAsCodeZero) {
     }
 }
 
-TEST(DosMessages, ReportPrintsTheErrorPrinterAndEndsTheRunWithStatusOne) {
+TEST(DosMessages, ReportPutsNewLineAndPrefixFirstAndEndsTheRunWithStatusOne) {
     for (const DosErrorCase& error : dosErrorCases()) {
         SCOPED_TRACE(error.code);
         sim::SimPc pc;
         auto program = makeProgram(pc);
-        EXPECT_EQ(catchExit([&] { program->files.reportFileError(error.code); }), std::optional<int>(1));
-        EXPECT_EQ(pc.consoleOutput(), "ERROR!!!  \x07" + error.message + "\r\n\r\n");
+        EXPECT_EQ(catchExit([&] { failOnDosError(program->exit, PrefixCacheFile, error.code); }),
+                  std::optional<int>(1));
+        EXPECT_EQ(pc.consoleOutput(), fileErrorReport("CACHE FILE ", error.message));
     }
-}
-
-TEST(DosMessages, FailWithPutsTheNewLineAndPrefixFirst) {
-    sim::SimPc pc;
-    auto program = makeProgram(pc);
-    EXPECT_EQ(catchExit([&] { program->files.failWith(PrefixCacheFile, DosErrorAccessDenied); }),
-              std::optional<int>(1));
-    EXPECT_EQ(pc.consoleOutput(), fileErrorReport("CACHE FILE ", "Access denied"));
 }
 
 }  // namespace

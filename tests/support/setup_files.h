@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil::test {
 

@@ -1,4 +1,4 @@
-#include "shell/setup_file.h"
+#include "setup/setup_file.h"
 
 #include "console/console.h"
 #include "store/file_layer.h"

@@ -1,6 +1,6 @@
 // QUIL.SET: loading (missing, wrong length, out-of-range contents, valid,
 // with and without a forced setup number) and saving.
-#include "shell/setup_file.h"
+#include "setup/setup_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The setup file QUIL.SET: exactly 92 bytes, the ten stored setups, the mono
 // flag and the current setup number.
 #include <stdint.h>
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil {
 
