@@ -6,7 +6,7 @@
 
 #include "linux/typed_paths.h"
 #include "link/emulator_link.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil::host {
 namespace {
