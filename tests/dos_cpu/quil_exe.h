@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cpu_pc.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 #include "sim/emulator_config.h"
 
 namespace quil::dos_cpu {
