@@ -7,7 +7,7 @@
 #include "linux/terminal.h"
 #include "machine/machine.h"
 #include "shell/command_line.h"
-#include "shell/setup_record.h"
+#include "base/setup_record.h"
 
 namespace quil::host {
 namespace {
