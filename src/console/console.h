@@ -27,17 +27,20 @@ class Console final : public ConsoleOutput {
 public:
     Console(Machine& machine, const SetupState& setups);
 
-    // Public cursor and colour: other parts set them before printing.
-    uint8_t cursorColumn = 0;
-    uint8_t cursorRow = 0;
-    uint8_t currentColour = 0;
-
     // --- screen and text output ---
     void openScreen();
     void closeScreen();
     void putChar(uint8_t character);
     void putCell(uint8_t character, uint8_t column, uint8_t row);
+    // The window cursor and the colour that output goes in.
     void setCursor(uint8_t column, uint8_t row);
+    void setColumn(uint8_t column) { column_ = column; }
+    uint8_t cursorColumn() const { return column_; }
+    uint8_t cursorRow() const { return row_; }
+    // A PC attribute, or the ColourTable slot of the variant in force.
+    void setColour(uint8_t attribute) { colour_ = attribute; }
+    void selectColour(uint8_t slot) { colour_ = table_.slots[slot]; }
+    uint8_t currentColour() const { return colour_; }
     void printText(ConsoleText text) override;
     // A plain NUL-ended string, character by character, and a run of blanks.
     void putString(const char* text);
@@ -83,6 +86,9 @@ private:
     Machine& machine_;
     const SetupState& setups_;
     ColourTable table_;
+    uint8_t column_ = 0;
+    uint8_t row_ = 0;
+    uint8_t colour_ = 0;
     bool directVideo_ = false;
     bool monoAdapter_ = false;
     bool monoColours_ = false;

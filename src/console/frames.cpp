@@ -12,7 +12,7 @@ constexpr uint8_t HorizontalLine = 0xC4;  // the same in both variants
 void Console::drawFrame(uint8_t left, uint8_t top, uint8_t innerWidth, uint8_t innerHeight) {
     uint8_t right = uint8_t(left + innerWidth + 1);
     uint8_t bottom = uint8_t(top + innerHeight + 1);
-    currentColour = table_.slots[ColourFrame];
+    selectColour(ColourFrame);
     for (uint8_t row = top;; ++row) {
         for (uint8_t column = left;; ++column) {
             uint8_t slot = 0;

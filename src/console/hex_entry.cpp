@@ -27,11 +27,11 @@ constexpr KeyBinding<HexFieldAction> HexFieldKeys[] = {
 // Markers in ColourBlink around the digits in ColourNormal; the cursor goes
 // back to the start of the field.
 void Console::showHexField(uint8_t startColumn, uint32_t value) {
-    uint8_t row = cursorRow;
-    currentColour = table_.slots[ColourBlink];
+    uint8_t row = row_;
+    selectColour(ColourBlink);
     putChar(LeftMarker);
     printValue(value);
-    currentColour = table_.slots[ColourBlink];
+    selectColour(ColourBlink);
     putChar(RightMarker);
     setCursor(startColumn, row);
 }
@@ -39,14 +39,14 @@ void Console::showHexField(uint8_t startColumn, uint32_t value) {
 // Blanks take the place of the markers; the digits stay shown and the
 // cursor ends just after the field.
 void Console::closeHexField(uint8_t startColumn, uint32_t value) {
-    cursorColumn = startColumn;
+    column_ = startColumn;
     putChar(Space);
     printValue(value);
     putChar(Space);
 }
 
 HexEntry Console::enterHex() {
-    uint8_t startColumn = cursorColumn;
+    uint8_t startColumn = column_;
     uint32_t value = 0;
     for (;;) {
         showHexField(startColumn, value);

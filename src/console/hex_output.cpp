@@ -26,7 +26,7 @@ void Console::printHex24(ImageAddress value) {
 }
 
 void Console::printValue(ImageAddress value) {
-    currentColour = table_.slots[ColourNormal];
+    selectColour(ColourNormal);
     printHex24(value);
 }
 

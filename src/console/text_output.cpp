@@ -9,10 +9,10 @@ void Console::putChar(uint8_t character) {
         machine_.dosCharOut(character);
         return;
     }
-    putCell(character, cursorColumn, cursorRow);
-    if (++cursorColumn >= WindowColumns) {
-        cursorColumn = 0;
-        if (++cursorRow >= WindowRows) cursorRow = 0;
+    putCell(character, column_, row_);
+    if (++column_ >= WindowColumns) {
+        column_ = 0;
+        if (++row_ >= WindowRows) row_ = 0;
     }
 }
 
@@ -20,13 +20,13 @@ void Console::putChar(uint8_t character) {
 // program owns.
 void Console::putCell(uint8_t character, uint8_t column, uint8_t row) {
     if (column >= WindowColumns || row >= WindowRows) return;
-    uint16_t cell = uint16_t(uint16_t(currentColour) << 8 | character);
+    uint16_t cell = uint16_t(uint16_t(colour_) << 8 | character);
     machine_.videoStore(videoSegment_, uint16_t(rowOffsets_[row] + 2 * column), cell);
 }
 
 void Console::setCursor(uint8_t column, uint8_t row) {
-    cursorColumn = column;
-    cursorRow = row;
+    column_ = column;
+    row_ = row;
 }
 
 void Console::putNewLine() {
@@ -37,7 +37,7 @@ void Console::putNewLine() {
 const uint8_t* Console::printTextFrom(const uint8_t* text) {
     for (uint8_t byte = *text++; byte != TextEnd; byte = *text++) {
         if (byte >= TextFirstSelector) {
-            currentColour = table_.slots[byte - TextFirstSelector];
+            selectColour(uint8_t(byte - TextFirstSelector));
         } else if (byte == TextNewLine) {
             putNewLine();
         } else {

@@ -83,7 +83,7 @@ void Editor::drawEditorScreen() {
 
 void Editor::drawTitle() {
     console_.setCursor(TitleColumn, TitleRow);
-    console_.currentColour = console_.colour(ColourTitle);
+    console_.selectColour(ColourTitle);
     console_.putString(TitleText);
     console_.putBlanks(GapBeforeNotice);
     console_.putString(MakerNotice);
@@ -96,14 +96,14 @@ void Editor::drawTitle() {
 void Editor::drawDump() {
     for (uint8_t row = 0; row < DumpRows; ++row) drawDumpRow(row);
     console_.setCursor(CursorFieldColumn, CursorFieldRow);
-    console_.currentColour = console_.colour(ColourNormal);
+    console_.selectColour(ColourNormal);
     console_.printFileAddress(state_.cursorAddress);
 }
 
 void Editor::drawDumpRow(uint8_t row) {
     const ImageAddress rowStart = state_.pageTop + ImageAddress(row) * DumpRowBytes;
     console_.setCursor(AddressColumn, row);
-    console_.currentColour = console_.colour(ColourData);
+    console_.selectColour(ColourData);
     console_.printFileAddress(rowStart);
     console_.putChar('-');
     console_.putChar(Blank);
@@ -118,26 +118,26 @@ void Editor::drawHexPane(ImageAddress rowStart) {
     const uint8_t data = console_.colour(ColourData);
     const uint8_t cursor = console_.colour(ColourCursor);
     const uint8_t afterCursor = uint8_t(cursor & ~IntensityBit);
-    console_.setCursor(HexPaneColumn, console_.cursorRow);
+    console_.setColumn(HexPaneColumn);
     bool previousWasCursor = false;
     for (uint8_t k = 0; k < DumpRowBytes; ++k) {
         const ImageAddress address = rowStart + k;
         const bool isCursor = address == state_.cursorAddress;
-        console_.currentColour = isCursor ? cursor : previousWasCursor ? afterCursor : data;
+        console_.setColour(isCursor ? cursor : previousWasCursor ? afterCursor : data);
         console_.putChar(Blank);
-        console_.currentColour = byteColour(address);
+        console_.setColour(byteColour(address));
         console_.printHexByte(pages_.readImageByte(address));
         previousWasCursor = isCursor;
     }
-    console_.currentColour = previousWasCursor ? afterCursor : data;
+    console_.setColour(previousWasCursor ? afterCursor : data);
     console_.putChar(Blank);
 }
 
 void Editor::drawCharacterPane(ImageAddress rowStart) {
-    console_.setCursor(CharacterPaneColumn, console_.cursorRow);
+    console_.setColumn(CharacterPaneColumn);
     for (uint8_t k = 0; k < DumpRowBytes; ++k) {
         const ImageAddress address = rowStart + k;
-        console_.currentColour = byteColour(address);
+        console_.setColour(byteColour(address));
         console_.putChar(glyphOf(pages_.readImageByte(address)));
     }
 }

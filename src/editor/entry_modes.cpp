@@ -48,7 +48,7 @@ void Editor::startMode(uint8_t mode) {
 void Editor::endMode() {
     state_.clearMark();
     state_.editorMode = EditorMode::Browse;
-    console_.currentColour = console_.colour(ColourNormal);
+    console_.selectColour(ColourNormal);
     for (uint8_t row = HexEntryMarkerRow; row <= CopyMarkerRow; ++row) {
         console_.putCell(Blank, MarkerColumn, row);
     }

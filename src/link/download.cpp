@@ -95,7 +95,7 @@ void EmulatorLink::sendAddressTail(ImageAddress next) {
 void EmulatorLink::showProgress(ImageAddress address) {
     console_.printHexDigit(uint8_t((address >> 16) & 0x0F));
     console_.printHexByte(uint8_t((address >> 8) & 0xFF));
-    console_.cursorColumn = uint8_t(console_.cursorColumn - 3);
+    console_.setColumn(uint8_t(console_.cursorColumn() - 3));
 }
 
 void EmulatorLink::sendPass() {

@@ -7,10 +7,10 @@ namespace quil {
 void drawChoiceField(Console& console, const ChoiceField& field) {
     console.setCursor(field.column, field.row);
     for (uint8_t code = 0; code < field.count; ++code) {
-        console.currentColour = console.colour(code == *field.setting ? ColourChosen : ColourNormal);
+        console.selectColour(code == *field.setting ? ColourChosen : ColourNormal);
         for (const char* text = field.texts[code]; *text != '\0'; ++text) console.putChar(uint8_t(*text));
         if (code + 1 < field.count) {
-            console.currentColour = console.colour(ColourNormal);
+            console.selectColour(ColourNormal);
             console.putChar(' ');
         }
     }

@@ -58,7 +58,7 @@ void SetupDiagram::drawDiagram() {
 
 // Blanks what a larger arrangement drawn before left right of the last chip.
 void SetupDiagram::eraseRightOfChips(uint8_t chipCount) {
-    console_.currentColour = console_.colour(ColourNormal);
+    console_.selectColour(ColourNormal);
     const uint8_t first = uint8_t(FirstArrowColumn + ChipPitch * chipCount);
     for (uint8_t row = ChipTopRow; row <= ChipBottomRow; ++row) putRun(console_, Blank, first, EraseLastColumn, row);
 }
@@ -66,7 +66,7 @@ void SetupDiagram::eraseRightOfChips(uint8_t chipCount) {
 // From each chip's up arrow to the next chip's down arrow, then from the
 // last chip's up arrow along the bottom and up into the port.
 void SetupDiagram::drawConnectingLine(uint8_t chipCount) {
-    console_.currentColour = console_.colour(ColourNormal);
+    console_.selectColour(ColourNormal);
     for (uint8_t chip = 0; chip + 1 < chipCount; ++chip) {
         const uint8_t up = uint8_t(UpArrowColumn + ChipPitch * chip);
         const uint8_t nextDown = uint8_t(FirstChipColumn + ChipPitch * (chip + 1) + DownArrowCell);

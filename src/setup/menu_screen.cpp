@@ -61,7 +61,7 @@ void SetupMenu::drawFixedPart() {
 
 void SetupMenu::drawTitle() {
     console_.setCursor(TitleColumn, TitleRow);
-    console_.currentColour = console_.colour(ColourTitle);
+    console_.selectColour(ColourTitle);
     console_.putString(TitleText);
     console_.putBlanks(TitleGap);
     console_.putString(MakerNotice);

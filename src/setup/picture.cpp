@@ -29,10 +29,10 @@ void SetupDiagram::drawPicture(const Picture& picture, uint8_t column, uint8_t r
         case EndPicture:
             return;
         case NextRow:
-            console_.setCursor(column, uint8_t(console_.cursorRow + 1));
+            console_.setCursor(column, uint8_t(console_.cursorRow() + 1));
             break;
         case SetColour:
-            console_.currentColour = *program++;
+            console_.setColour(*program++);
             break;
         case InsertLabel:
             insertLabel(*program++, chipIndex);

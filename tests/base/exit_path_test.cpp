@@ -83,7 +83,7 @@ TEST_F(ExitPathReport, ErrorWithPrefix) {
 TEST_F(ExitPathReport, ErrorOnTheFullScreenIsDrawnAndBeepsThroughDos) {
     console.openScreen();
     console.setCursor(0, 5);
-    console.currentColour = 0x70;
+    console.setColour(0x70);
     EXPECT_EQ(catchExit([&] { exit.failWith(NoPrefix, "Disk full`~"); }), std::optional<int>(1));
     EXPECT_EQ(pc.consoleOutput(), "\x07");
     EXPECT_EQ(windowChars(0, 5, 25), "\x0D\x0A" "ERROR!!!  Disk full\x0D\x0A\x0D\x0A");

@@ -10,7 +10,7 @@ TEST_F(ConsoleTest, BeepIsTheBellThroughDosInBothModes) {
     console.beep();
     EXPECT_EQ(pc.consoleOutput(), "\x07\x07");
     EXPECT_EQ(windowCell(0, 0), 0);
-    EXPECT_EQ(console.cursorColumn, 0);
+    EXPECT_EQ(console.cursorColumn(), 0);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
         setups.block.monoFlag = GetParam().monoFlag;
         console.openScreen();
         // Something to be cleared inside, and something just outside.
-        console.currentColour = 0x1E;
+        console.setColour(0x1E);
         for (uint8_t row = 0; row < 7; ++row)
             for (uint8_t column = 0; column < 9; ++column) console.putCell('x', column, row);
     }
@@ -49,9 +49,9 @@ TEST_P(Frames, FrameIsFilledWithItsVariantsCharactersInColourFrame) {
     }
     EXPECT_EQ(windowChars(2, 0, 6), "xxxxxx");
     EXPECT_EQ(windowChars(2, 6, 6), "xxxxxx");
-    EXPECT_EQ(console.currentColour, c.attribute);
-    EXPECT_EQ(console.cursorColumn, 40);
-    EXPECT_EQ(console.cursorRow, 20);
+    EXPECT_EQ(console.currentColour(), c.attribute);
+    EXPECT_EQ(console.cursorColumn(), 40);
+    EXPECT_EQ(console.cursorRow(), 20);
 }
 
 TEST_P(Frames, DividerCrossesTheFrameInTheCurrentColour) {
@@ -61,8 +61,8 @@ TEST_P(Frames, DividerCrossesTheFrameInTheCurrentColour) {
     console.drawDivider(2, 3, 3);
     EXPECT_EQ(windowChars(2, 3, 6), std::string(c.divider) + "\xDB\xB3"[c.monoFlag]);
     EXPECT_EQ(windowAttributes(2, 3, 5), std::string(5, char(c.attribute)));
-    EXPECT_EQ(console.cursorColumn, 7);
-    EXPECT_EQ(console.cursorRow, 3);
+    EXPECT_EQ(console.cursorColumn(), 7);
+    EXPECT_EQ(console.cursorRow(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, Frames, ::testing::ValuesIn(FrameCases));
@@ -85,12 +85,12 @@ TEST_F(ConsoleTest, WholeWindowFrame) {
 
 TEST_F(ConsoleTest, DividerDrawsInTheColourInForce) {
     console.openScreen();
-    console.currentColour = 0x4F;
+    console.setColour(0x4F);
     console.drawDivider(0, 10, 78);
     EXPECT_EQ(windowChars(0, 10, 80), "\xDB" + std::string(78, '\xC4') + "\xDB");
     EXPECT_EQ(windowAttributes(0, 10, 80), std::string(80, '\x4F'));
-    EXPECT_EQ(console.cursorColumn, 0);
-    EXPECT_EQ(console.cursorRow, 11);
+    EXPECT_EQ(console.cursorColumn(), 0);
+    EXPECT_EQ(console.cursorRow(), 11);
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST_F(HexEntryTest, FieldShowsMarkersInBlinkAroundDigitsInNormal) {
     ASSERT_TRUE(catchExit([&] { console.enterHex(); }).has_value());
     EXPECT_EQ(fieldChars(), "\xAF" "00002B\xAE");
     EXPECT_EQ(fieldAttributes(), std::string(1, char(Blink)) + std::string(6, char(Normal)) + char(Blink));
-    EXPECT_EQ(console.cursorColumn, StartColumn);
-    EXPECT_EQ(console.cursorRow, Row);
+    EXPECT_EQ(console.cursorColumn(), StartColumn);
+    EXPECT_EQ(console.cursorRow(), Row);
 }
 
 TEST_F(HexEntryTest, FinishingReplacesTheMarkersWithBlanksAndLeavesTheCursorAfterTheField) {
@@ -81,9 +81,9 @@ TEST_F(HexEntryTest, FinishingReplacesTheMarkersWithBlanksAndLeavesTheCursorAfte
         console.enterHex();
         EXPECT_EQ(fieldChars(), " 000007 ");
         EXPECT_EQ(fieldAttributes(), std::string(1, char(Blink)) + std::string(7, char(Normal)));
-        EXPECT_EQ(console.cursorColumn, StartColumn + 8);
-        EXPECT_EQ(console.cursorRow, Row);
-        EXPECT_EQ(console.currentColour, Normal);
+        EXPECT_EQ(console.cursorColumn(), StartColumn + 8);
+        EXPECT_EQ(console.cursorRow(), Row);
+        EXPECT_EQ(console.currentColour(), Normal);
     }
 }
 

@@ -37,21 +37,21 @@ TEST_F(ConsoleTest, HexPrintersWriteUpperCaseDigitsMostSignificantFirst) {
 
 TEST_F(ConsoleTest, HexDigitsUseTheColourInForce) {
     console.openScreen();
-    console.currentColour = 0x1F;
+    console.setColour(0x1F);
     console.printHexByte(0x3C);
     EXPECT_EQ(windowCell(0, 0), 0x1F33);
     EXPECT_EQ(windowCell(1, 0), 0x1F43);
-    EXPECT_EQ(console.currentColour, 0x1F);
+    EXPECT_EQ(console.currentColour(), 0x1F);
 }
 
 TEST_F(ConsoleTest, PrintValueSelectsColourNormal) {
     console.openScreen();
-    console.currentColour = 0x4F;
+    console.setColour(0x4F);
     console.setCursor(10, 3);
     console.printValue(0x00ABCD);
     EXPECT_EQ(windowChars(10, 3, 6), "00ABCD");
     EXPECT_EQ(windowAttributes(10, 3, 6), std::string(6, '\x78'));
-    EXPECT_EQ(console.currentColour, 0x78);
+    EXPECT_EQ(console.currentColour(), 0x78);
 }
 
 struct FileAddressCase {

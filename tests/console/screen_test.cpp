@@ -22,7 +22,7 @@ TEST_P(WindowPosition, WindowCornersLandWhereTheScreenCentresThem) {
     pc.setScreenColumns(c.columns);
     pc.setLastRow(c.lastRowByte);
     console.openScreen();
-    console.currentColour = 0x1E;
+    console.setColour(0x1E);
     console.putCell('A', 0, 0);
     console.putCell('B', 79, 0);
     console.putCell('C', 0, 24);
@@ -50,7 +50,7 @@ TEST_F(ConsoleTest, ScreenSmallerThanTheWindowPutsItAtTheTopLeft) {
     pc.setScreenColumns(80);
     pc.setLastRow(10);
     console.openScreen();
-    console.currentColour = 0x07;
+    console.setColour(0x07);
     console.putCell('X', 0, 0);
     EXPECT_EQ(pc.cell(VideoSegmentColour, 0), 0x0758);
     EXPECT_EQ(pc.badVideoAccesses(), 0u);
@@ -159,7 +159,7 @@ TEST_F(ConsoleTest, OpeningSavesAndClears7920CellsAndClosingRestoresThem) {
     EXPECT_EQ(pc.cell(VideoSegmentColour, 0), 0);
     EXPECT_EQ(pc.cell(VideoSegmentColour, 2 * 7919), 0);
     EXPECT_EQ(pc.cell(VideoSegmentColour, 2 * 7920), 0x1000 + 7920);
-    console.currentColour = 0x70;
+    console.setColour(0x70);
     console.printText("Scribble over the whole window~");
     for (uint8_t row = 0; row < WindowRows; ++row) console.putCell('#', 40, row);
     pc.setCell(VideoSegmentColour, 2 * 7920, 0x0101);
@@ -180,7 +180,7 @@ TEST_F(ConsoleTest, A132ColumnScreenIsSavedAndRestoredWhole) {
     pc.setLastRow(59);
     fillVideo(VideoSegmentColour, 7920);
     console.openScreen();
-    console.currentColour = 0x70;
+    console.setColour(0x70);
     for (uint8_t row = 0; row < WindowRows; ++row)
         for (uint8_t column = 0; column < WindowColumns; ++column) console.putCell('.', column, row);
     console.closeScreen();
@@ -193,7 +193,7 @@ TEST_F(ConsoleTest, A132ColumnScreenIsSavedAndRestoredWhole) {
 TEST_F(ConsoleTest, SecondOpeningOnlyClearsAndKeepsTheFirstSave) {
     fillVideo(VideoSegmentColour, 7920);
     console.openScreen();
-    console.currentColour = 0x70;
+    console.setColour(0x70);
     console.printText("first screen~");
     // Neither the BIOS screen size, the mode nor the cursor is looked at again.
     pc.setScreenColumns(132);

@@ -66,8 +66,8 @@ TEST_F(LinkTest, EditorDownloadCountsEvery256AddressesInThreeColumnsOnEachPass) 
         for (unsigned step = 0; step < 0x400; ++step) expected.push_back(hex3(step));
     ASSERT_FALSE(watcher.shown.empty());
     EXPECT_EQ(watcher.shown, expected);
-    EXPECT_EQ(program->console.cursorColumn, Column);
-    EXPECT_EQ(program->console.cursorRow, Row);
+    EXPECT_EQ(program->console.cursorColumn(), Column);
+    EXPECT_EQ(program->console.cursorRow(), Row);
     // Nothing but the three progress cells changed.
     const std::vector<uint16_t> after = pc.windowCells(VideoSegmentColour, 0, 80);
     ASSERT_EQ(before.size(), after.size());

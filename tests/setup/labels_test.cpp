@@ -12,9 +12,9 @@ protected:
     std::string label(LabelRoutine routine, uint8_t chipIndex, unsigned width) {
         Console& console = program->console;
         console.setCursor(30, 5);
-        console.currentColour = 0x3B;
+        console.setColour(0x3B);
         routine(LabelContext{console, live, program->geometry.chipSize(), chipIndex});
-        EXPECT_EQ(console.cursorColumn, 30 + width) << "the label leaves the cursor after it";
+        EXPECT_EQ(console.cursorColumn(), 30 + width) << "the label leaves the cursor after it";
         EXPECT_EQ(attributes(30, 5, width), same(0x3B, width)) << "in the colour in force";
         return glyphs(30, 5, width);
     }
