@@ -5,6 +5,23 @@
 
 namespace quil {
 
+namespace {
+
+// On DOS the program lives in the one 64 KB data segment, beside the
+// read-only data (tables and texts, about 4 KB today), the stack (about
+// 550 bytes at its deepest today) and the DOS host's own variables. Each
+// gets an allowance well above what it needs now; the program's own state
+// (about 25 KB today, the file buffer and the saved DOS screen most of it)
+// must fit what is left. The page slots lie outside the segment.
+constexpr uint32_t DataSegmentBytes = 65536;
+constexpr uint32_t ReadOnlyAllowance = 8192;
+constexpr uint32_t StackAllowance = 4096;
+constexpr uint32_t HostAllowance = 4096;
+constexpr uint32_t ProgramBudget = DataSegmentBytes - ReadOnlyAllowance - StackAllowance - HostAllowance;
+static_assert(sizeof(Program) <= ProgramBudget, "the program's state no longer fits the DOS data segment");
+
+}  // namespace
+
 Program::Program(Machine& machine_)
     : machine(machine_),
       console(machine_, setups),
