@@ -54,6 +54,21 @@ void FatalErrorLine::consoleByte(uint8_t character) {
     }
 }
 
+// On the full screen the error's line ends are cells of their own (CR and
+// LF) and the bell goes to standard output alone.
+void FatalErrorLine::screenText(const std::string& window) {
+    if (seen_) return;
+    const std::string lead(ErrorLead, sizeof ErrorLead - 2);  // without the bell
+    const size_t at = window.rfind(lead);
+    if (at == std::string::npos) return;
+    const size_t lineStart = window.rfind('\n', at);
+    const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    const size_t end = window.find('\r', at);
+    seen_ = true;
+    prefix_ = squeezed(window.substr(from, at - from));
+    message_ = window.substr(at + lead.size(), end == std::string::npos ? std::string::npos : end - at - lead.size());
+}
+
 void FatalErrorLine::opened(const char* name) {
     if (!seen_ && !isOwnFile(name)) lastOpened_ = name;
 }

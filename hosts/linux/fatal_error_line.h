@@ -19,6 +19,11 @@ public:
     void opened(const char* name);
     void created(const char* name);
 
+    // The program's full screen as the run ends (its window's characters,
+    // row after row): an error raised there is printed into it, not to
+    // standard output.
+    void screenText(const std::string& window);
+
     bool seen() const { return seen_; }
     // The line, without its line feed ("" when no error was seen).
     std::string line(const std::string& programName) const;

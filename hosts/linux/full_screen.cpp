@@ -6,6 +6,7 @@
 #include "linux/console_output.h"
 #include "linux/host_clock.h"
 #include "pc/pc_video.h"
+#include "linux/screen_layout.h"
 #include "linux/signal_guard.h"
 #include "linux/terminal.h"
 #include "machine/machine.h"
@@ -63,6 +64,20 @@ void FullScreen::finish() {
     }
     open_ = false;
     writeWaitingReports();
+}
+
+std::string FullScreen::windowText() const {
+    if (!open_) return std::string();
+    const ScreenSize screen = bios_.screen();
+    const CellPosition origin = pcWindowOrigin(screen.columns, screen.rows);
+    const uint16_t* cells = visibleCells();
+    std::string text;
+    for (uint16_t row = 0; row < PcWindowRows && origin.row + row < screen.rows; ++row) {
+        for (uint16_t column = 0; column < PcWindowColumns && origin.column + column < screen.columns; ++column) {
+            text += char(cells[size_t(origin.row + row) * screen.columns + origin.column + column] & 0xFF);
+        }
+    }
+    return text;
 }
 
 void FullScreen::report(const std::string& line) {

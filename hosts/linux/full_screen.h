@@ -49,6 +49,8 @@ public:
     void refreshNowAndThen();
     // The run ends: the last screen is left on the terminal.
     void finish();
+    // The characters of the 80 x 25 window, row after row ("" when closed).
+    std::string windowText() const;
     // One line for standard error.
     void report(const std::string& line);
 

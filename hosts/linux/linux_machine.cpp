@@ -79,6 +79,7 @@ void LinuxMachine::terminate(uint8_t returnCode) {
     console_.flush();
     // Where standard output is not the terminal, the error also goes to
     // standard error, so that a log of a scripted run says what failed.
+    fatalError_.screenText(screen_.windowText());
     if (fatalError_.seen() && !isatty(STDOUT_FILENO)) {
         const std::string line = fatalError_.line(program_invocation_short_name) + "\n";
         (void)!write(STDERR_FILENO, line.data(), line.size());

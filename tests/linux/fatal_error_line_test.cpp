@@ -46,3 +46,22 @@ TEST(FatalErrorLine, NothingWithoutAnError) {
 
 }  // namespace
 }  // namespace quil::host
+
+namespace quil::host {
+namespace {
+
+TEST(FatalErrorLine, AnErrorDrawnOnTheFullScreenIsFoundThere) {
+    std::string window(80 * 25, ' ');
+    window.replace(80 * 20, 80, "\r\nCACHE FILE ERROR!!!  Disk full\r\n");
+    FatalErrorLine watch;
+    feed(watch, "Opening cache file...\r\n\x07");  // the bell alone reaches standard output
+    EXPECT_FALSE(watch.seen());
+    watch.screenText(window);
+    EXPECT_EQ(watch.line("quil"), "quil: QUIL.BIN: cache file error: Disk full");
+    FatalErrorLine none;
+    none.screenText(std::string(80 * 25, ' '));
+    EXPECT_FALSE(none.seen());
+}
+
+}  // namespace
+}  // namespace quil::host
