@@ -100,6 +100,7 @@ struct Terminal::State {
     volatile sig_atomic_t stopWatched = 0;
     volatile sig_atomic_t redrawDue = 0;
     struct sigaction previousStopAction{};
+    struct sigaction previousContinueAction{};
     termios rawTermios{};
     char enterAlternate[MaxLeaveSequence] = {};
     size_t enterAlternateLength = 0;
@@ -152,6 +153,15 @@ void onStop(int) {
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(SIGTSTP);
     sigaction(SIGTSTP, &ours, nullptr);
+    if (state != nullptr) state->resume();
+    errno = savedErrno;
+}
+
+// Continued after a stop that could not be caught (SIGSTOP): whatever the
+// shell drew meanwhile is drawn over, in the modes of the full screen.
+void onContinue(int) {
+    const int savedErrno = errno;
+    Terminal::State* state = stoppedTerminal.load();
     if (state != nullptr) state->resume();
     errno = savedErrno;
 }
@@ -258,6 +268,10 @@ void Terminal::enterFullScreen() {
     sigemptyset(&stop.sa_mask);
     stop.sa_flags = SA_RESTART;
     if (sigaction(SIGTSTP, &stop, &state.previousStopAction) == 0) state.stopWatched = 1;
+    struct sigaction resumed = stop;
+    resumed.sa_handler = onContinue;
+    if (state.stopWatched && sigaction(SIGCONT, &resumed, &state.previousContinueAction) != 0)
+        state.previousContinueAction.sa_handler = SIG_DFL;
 
     state.alternateScreen = 1;
     state.cursorHidden = 1;
@@ -425,6 +439,7 @@ void Terminal::restore() {
     if (state->stopWatched) {
         state->stopWatched = 0;
         sigaction(SIGTSTP, &state->previousStopAction, nullptr);
+        sigaction(SIGCONT, &state->previousContinueAction, nullptr);
     }
     stoppedTerminal.store(nullptr);
     SignalGuard::clearInterruptCatcher(state);

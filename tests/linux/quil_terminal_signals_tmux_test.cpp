@@ -165,3 +165,37 @@ TEST(QuilSignalsInTerminal, ASignalDuringADownloadInTheEditorEndsTheRunAtOnce) {
 
 }  // namespace
 }  // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// SIGSTOP cannot be caught, so the full screen stays while the shell writes
+// over it; when the job goes on, the screen is drawn whole again.
+TEST(QuilSignalsInTerminal, AfterAnUncaughtStopTheContinuedRunRedrawsItsScreen) {
+    TmuxSession session(100, 30);
+    putHexSetup(session);
+    ASSERT_TRUE(session.start("cd " + shellQuote(session.directory()) +
+                              " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"));
+    ASSERT_TRUE(session.waitForText("PROMPT$"));
+    session.sendText("sh -c 'echo $$ > quil.pid; exec \"$0\" EDIT' " + shellQuote(Quil));
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForText("Quillon v1.9 Editor")) << session.capture();
+    ASSERT_EQ(::kill(quilPid(session), SIGSTOP), 0);
+    ASSERT_TRUE(session.waitForText("Stopped")) << session.capture();
+    session.sendText("fg");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitUntil([](const std::string& screen) {
+        return screen.find("Stopped") == std::string::npos && screen.find("PROMPT$") == std::string::npos &&
+               screen.find("Quillon v1.9 Editor") != std::string::npos;
+    })) << session.capture();
+    session.sendText("h");
+    session.sendText("66");
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForText("000000-  66 FF")) << session.capture();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitUntil([&](const std::string&) { return session.display("#{alternate_on}") == "0"; }));
+    EXPECT_EQ(readBytes(session.directory() + "/QUIL.BIN").at(0), 0x66);
+}
+
+}  // namespace
+}  // namespace quil::test
