@@ -5,7 +5,6 @@
 #include "editor/editor.h"
 
 #include "console/console.h"
-#include "store/geometry.h"
 #include "store/page_buffer.h"
 
 namespace quil {
@@ -46,7 +45,7 @@ void Editor::copyBlock() {
         return;
     }
     const ImageAddress copyDestEnd = (state_.cursorAddress + (state_.markEnd - state_.markStart)) & AddressMask;
-    if (copyDestEnd >= geometry_.imageSize()) {
+    if (copyDestEnd >= host_.imageSize()) {
         console_.beep();
         endMode();
         return;

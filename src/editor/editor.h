@@ -4,24 +4,18 @@
 // Entry, Fill and Copy, and the Download and Setup commands. Every byte is
 // read and written through the page buffer; the editor keeps no copy.
 #include <stdint.h>
-#include "editor/editor_state.h"
 #include "base/setup_record.h"
+#include "editor/editor_host.h"
+#include "editor/editor_state.h"
 
 namespace quil {
 
 class Console;
 class PageBuffer;
-class ImageGeometry;
-struct RunFlags;
-class SetupMenu;
-class SetupFile;
-class CacheFile;
-class EmulatorLink;
 
 class Editor {
 public:
-    Editor(Console& console, PageBuffer& pages, ImageGeometry& geometry, SetupState& setups, RunFlags& flags,
-           SetupMenu& menu, SetupFile& setupFile, CacheFile& cache, EmulatorLink& link);
+    Editor(Console& console, PageBuffer& pages, EditorHost& host) : console_(console), pages_(pages), host_(host) {}
 
     // Runs until the user leaves with Esc in Browse; the DOS screen is then
     // back. Needs the cache file open. Image store errors end the run.
@@ -93,22 +87,13 @@ private:
     // Download, Setup and leaving (editor_commands.cpp).
     void editorDownload();
     EditorStep editorSetup();
-    void putSetupBack();
-    void takeNewSetup();
     void keepPageInsideImage();
     EditorStep leaveEditor();
 
     Console& console_;
     PageBuffer& pages_;
-    ImageGeometry& geometry_;
-    SetupState& setups_;
-    RunFlags& flags_;
-    SetupMenu& menu_;
-    SetupFile& setupFile_;
-    CacheFile& cache_;
-    EmulatorLink& link_;
+    EditorHost& host_;
     EditorState state_;
-    SetupBlock setupBackup_{};  // the 92-byte setup block before the setup menu ran
 };
 
 }  // namespace quil

@@ -6,11 +6,6 @@
 #include "editor/editor.h"
 
 #include "console/console.h"
-#include "link/emulator_link.h"
-#include "setup/setup_menu.h"
-#include "setup/setup_file.h"
-#include "store/cache_file.h"
-#include "store/geometry.h"
 
 namespace quil {
 
@@ -33,40 +28,17 @@ constexpr ImageAddress BlockStartMask = ~ImageAddress(DumpBytes - 1);
 void Editor::editorDownload() {
     console_.printPlaced(DownloadMarker);
     console_.setCursor(ProgressColumn, ProgressRow);
-    if (!link_.downloadImage()) console_.beep();
+    if (!host_.downloadImage()) console_.beep();
     console_.setCursor(ProgressColumn, ProgressRow);
     console_.printText(ClearProgress);
 }
 
 // The menu clears the open screen and leaves it open; the whole editor
-// screen is built again afterwards.
+// screen is built again afterwards, and after an accepted setup the cursor
+// and the page are kept inside the new image.
 Editor::EditorStep Editor::editorSetup() {
-    setupBackup_ = setups_.block;
-    if (menu_.setupMenu() == MenuResult::Accepted) {
-        takeNewSetup();
-    } else {
-        putSetupBack();
-    }
+    if (host_.changeSetup()) keepPageInsideImage();
     return EditorStep::Rebuild;
-}
-
-// Nothing is written; the cache file, the cursor and the page stay as they
-// were, and the image size is again that of the open cache file.
-void Editor::putSetupBack() {
-    setups_.block = setupBackup_;
-    setups_.selectStoredSetup();
-    geometry_.computeGeometry();
-}
-
-// The status lines of the save and the reopening go to the DOS screen. A
-// cache file of another length is made afresh, so a new image size discards
-// the image.
-void Editor::takeNewSetup() {
-    console_.closeScreen();
-    setupFile_.saveSetupFile();
-    cache_.closeCacheFile();
-    cache_.openCacheFile();
-    keepPageInsideImage();
 }
 
 // A cursor past the new end goes to the last byte, the page to the 256-byte
@@ -74,7 +46,7 @@ void Editor::takeNewSetup() {
 // place, but a page reaching past the end moves back to end with the image,
 // so that every byte on the screen exists.
 void Editor::keepPageInsideImage() {
-    const ImageAddress imageSize = geometry_.imageSize();
+    const ImageAddress imageSize = host_.imageSize();
     if (state_.cursorAddress >= imageSize) {
         state_.cursorAddress = imageSize - 1;
         state_.pageTop = state_.cursorAddress & BlockStartMask;

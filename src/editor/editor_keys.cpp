@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
-#include "base/run_flags.h"
 
 namespace quil {
 
@@ -21,21 +20,9 @@ constexpr uint16_t PageStep = DumpBytes;
 
 }  // namespace
 
-Editor::Editor(Console& console, PageBuffer& pages, ImageGeometry& geometry, SetupState& setups, RunFlags& flags,
-               SetupMenu& menu, SetupFile& setupFile, CacheFile& cache, EmulatorLink& link)
-    : console_(console),
-      pages_(pages),
-      geometry_(geometry),
-      setups_(setups),
-      flags_(flags),
-      menu_(menu),
-      setupFile_(setupFile),
-      cache_(cache),
-      link_(link) {}
-
 // Started once per run; the state is not reset on entry.
 void Editor::runEditor() {
-    flags_.editorActive = true;
+    host_.enterEditor();
     EditorStep step = EditorStep::Rebuild;
     for (;;) {
         if (step == EditorStep::Rebuild) drawEditorScreen();

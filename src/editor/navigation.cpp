@@ -4,7 +4,6 @@
 #include "editor/editor.h"
 
 #include "console/console.h"
-#include "store/geometry.h"
 
 namespace quil {
 
@@ -21,7 +20,7 @@ constexpr ImageAddress BlockStartMask = ~ImageAddress(DumpBytes - 1);
 // Any step, even one that cannot move, starts a new pair of hex digits.
 void Editor::stepForward() {
     const ImageAddress next = state_.cursorAddress + 1;
-    if (next != geometry_.imageSize()) {
+    if (next != host_.imageSize()) {
         state_.cursorAddress = next;
         if (next >= state_.pageTop + DumpBytes) state_.pageTop += DumpRowBytes;
     }
@@ -54,8 +53,8 @@ void Editor::goHome() {
 
 // The last byte, as the last byte of the last row.
 void Editor::goEnd() {
-    state_.cursorAddress = geometry_.imageSize() - 1;
-    state_.pageTop = geometry_.imageSize() - DumpBytes;
+    state_.cursorAddress = host_.imageSize() - 1;
+    state_.pageTop = host_.imageSize() - DumpBytes;
     state_.nibbleCount = 0;
 }
 
@@ -66,16 +65,16 @@ void Editor::goToAddress() {
     const HexEntry entry = console_.enterHex();
     if (!entry.accepted) return;
     ImageAddress address = imageAddressOfFileAddress(entry.value & AddressMask);
-    if (address >= geometry_.imageSize()) address = geometry_.imageSize() - 1;
+    if (address >= host_.imageSize()) address = host_.imageSize() - 1;
     placeCursor(address);
 }
 
 // Intel and Motorola files number their bytes from the Offset on; an
 // address below the Offset is taken as the first byte.
 ImageAddress Editor::imageAddressOfFileAddress(ImageAddress value) const {
-    const uint8_t fileType = setups_.liveSetup.fileType;
+    const uint8_t fileType = host_.liveSetup().fileType;
     if (fileType != FileIntel && fileType != FileMotorola) return value;
-    const ImageAddress offset = setups_.liveSetup.offsetValue();
+    const ImageAddress offset = host_.liveSetup().offsetValue();
     return value < offset ? 0 : value - offset;
 }
 

@@ -34,7 +34,8 @@ Program::Program(Machine& machine_)
       loader(files, pages, geometry, setups, exit),
       link(machine_, pages, geometry, setups, console, flags),
       menu(console, setups, geometry, flags),
-      editor(console, pages, geometry, setups, flags, menu, setupFile, cache, link) {}
+      editorServices(console, geometry, setups, flags, menu, setupFile, cache, link),
+      editor(console, pages, editorServices) {}
 
 void Program::run() {
     commandLine.copyCommandTail(machine);

@@ -9,6 +9,7 @@
 #include "link/emulator_link.h"
 #include "setup/setup_menu.h"
 #include "shell/command_line.h"
+#include "shell/editor_services.h"
 #include "base/exit_path.h"
 #include "base/run_flags.h"
 #include "setup/setup_file.h"
@@ -41,6 +42,7 @@ public:
     Loader loader;
     EmulatorLink link;
     SetupMenu menu;
+    EditorServices editorServices;
     Editor editor;
 
 private:
