@@ -12,9 +12,7 @@ bool isFortyColumnMode(uint8_t mode) { return mode == 0 || mode == 1 || mode == 
 }  // namespace
 
 PcMachine::PcMachine(DiskBackend& disk, TimerClock& clock, KeySource& keys)
-    : files_(disk), timer_(clock), keyboard_(keys) {
-    pageSlots_.fill(PageSlotFill);
-}
+    : files_(disk), timer_(clock), keyboard_(keys), pageSlots_(PageSlotBlockSize, PageSlotFill) {}
 
 // --- DOS ---
 

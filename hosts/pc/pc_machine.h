@@ -15,7 +15,7 @@
 // 80; 25 rows; the mode at 49h).
 #include <stdint.h>
 
-#include <array>
+#include <vector>
 
 #include "machine/machine.h"
 #include "pc/bios_data.h"
@@ -107,7 +107,7 @@ private:
     CommandTail tail_;
     ParallelBus ports_;
     bool interruptsEnabled_ = true;
-    std::array<uint8_t, PageSlotBlockSize> pageSlots_;
+    std::vector<uint8_t> pageSlots_;  // apart from the rest, as the block lies outside the data segment on DOS
 };
 
 }  // namespace quil::pc
