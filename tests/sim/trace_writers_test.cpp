@@ -18,7 +18,8 @@ namespace {
 template <typename Writer>
 class Capture {
 public:
-    explicit Capture(uint64_t limit = TraceDefaultLimitBytes) : file_(open_memstream(&buffer_, &size_)), writer_(file_, limit) {}
+    explicit Capture(uint64_t limit = TraceDefaultLimitBytes)
+        : file_(open_memstream(&buffer_, &size_)), writer_(file_, limit) {}
     ~Capture() {
         std::fclose(file_);
         std::free(buffer_);
@@ -70,8 +71,8 @@ TEST(VcdTrace, RolesNameTheLinesOfTheLink) {
         const char* line;
         const char* role;
     };
-    for (const Case& c : std::vector<Case>{{"0 D0", "0 data"}, {"1 D1", "1 clock"}, {"2 D2", "2 strobe"},
-                                           {"3 D3", "3 mode"}, {"b BUSY", "b busy"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"0 D0", "0 data"}, {"1 D1", "1 clock"}, {"2 D2", "2 strobe"}, {"3 D3", "3 mode"}, {"b BUSY", "b busy"}}) {
         EXPECT_NE(header.find(std::string("$var wire 1 ") + c.line + " $end"), std::string::npos) << c.line;
         EXPECT_NE(header.find(std::string("$var wire 1 ") + c.role + " $end"), std::string::npos) << c.role;
     }
