@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/code_page_437.h"
+#include "support/program_rig.h"
 #include "support/run_program.h"
-#include "support/screen_text.h"
 #include "support/setup_files.h"
 
 namespace quil::test {
@@ -46,10 +45,8 @@ inline std::string hex6(uint32_t value) {
 
 // One simulated PC with a program; tests that need several fresh ones in a
 // loop make one of these each.
-class EditorRig {
+class EditorRig : public ProgramRig {
 public:
-    sim::SimPc pc;
-    std::unique_ptr<Program> program = makeProgram(pc);
     std::vector<uint8_t> image;
 
     // `setup` as stored setup `number` and in force, with its geometry.
@@ -60,14 +57,12 @@ public:
         setups.selectStoredSetup();
         program->geometry.computeGeometry();
     }
-    uint32_t imageSize() const { return program->geometry.imageSize(); }
 
     // QUIL.BIN holding `bytes` (by default a pattern of the image's size),
     // opened for the page slots; the console is then cleared.
     void openImage(std::vector<uint8_t> bytes = {}) {
         image = bytes.empty() ? patternImage(imageSize()) : std::move(bytes);
-        pc.putFile("QUIL.BIN", image);
-        ASSERT_FALSE(catchExit([&] { program->cache.openCacheFile(); }));
+        openCacheHolding(image);
         pc.clearConsole();
     }
     // The usual start: an 8 KB image (2764 1x1) of the given file type.
@@ -102,26 +97,10 @@ public:
     const EditorState& state() const { return program->editor.state(); }
     uint8_t byteAt(uint32_t address) { return program->pages.readImageByte(address); }
 
-    uint16_t cell(unsigned column, unsigned row) const {
-        return pc.cell(VideoSegmentColour, uint16_t(2 * (row * 80 + column)));
-    }
     uint8_t attribute(unsigned column, unsigned row) const { return uint8_t(cell(column, row) >> 8); }
-    // The glyphs of `count` cells from (column, row), as UTF-8.
-    std::string glyphs(unsigned column, unsigned row, unsigned count) const {
-        std::string text;
-        for (unsigned i = 0; i < count; ++i) pc::appendCp437Glyph(text, uint8_t(cell(column + i, row)));
-        return text;
-    }
-    // The characters of `count` cells, as bytes.
-    std::string characters(unsigned column, unsigned row, unsigned count) const {
-        std::string text;
-        for (unsigned i = 0; i < count; ++i) text += char(cell(column + i, row) & 0xFF);
-        return text;
-    }
     // The row address of dump row `row`.
     std::string rowAddress(unsigned row) const { return characters(3, row, 6); }
     std::string cursorField() const { return characters(18, 20, 6); }
-    std::string screen() const { return screenText(pc) + attributeMap(pc); }
 };
 
 class EditorTest : public ::testing::Test, public EditorRig {};

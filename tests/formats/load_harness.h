@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/program_rig.h"
 #include "support/run_program.h"
 
 namespace quil::test {
@@ -33,12 +34,9 @@ inline SetupRecord loadSetup(uint8_t fileType, uint32_t offset = 0, uint8_t romT
     return setup;
 }
 
-class LoadHarness {
+class LoadHarness : public ProgramRig {
 public:
-    explicit LoadHarness(const SetupRecord& setup) : program(makeProgram(pc)) {
-        program->setups.liveSetup = setup;
-        program->geometry.computeGeometry();
-    }
+    explicit LoadHarness(const SetupRecord& setup) { useLiveSetup(setup); }
 
     // Puts the input file, creates the cache file and opens the input file.
     void prepare(const std::vector<uint8_t>& input) {
@@ -62,10 +60,6 @@ public:
 
     std::vector<uint8_t> cacheFile() const { return pc.file(CacheName); }
     const LoadStatistics& statistics() const { return program->loader.statistics(); }
-    uint32_t imageSize() const { return program->geometry.imageSize(); }
-
-    sim::SimPc pc;
-    std::unique_ptr<Program> program;
 };
 
 // A block of bytes expected at an image address.

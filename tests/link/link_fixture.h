@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/emulator_model.h"
+#include "support/program_rig.h"
 #include "support/run_program.h"
 #include "support/setup_files.h"
 
@@ -63,16 +64,13 @@ inline uint32_t imageAddressOf(uint8_t setSplit, uint8_t chip, uint32_t a, uint3
 
 // One simulated PC with a program and the emulator model; tests that need
 // several fresh ones in a loop make one of these each.
-class LinkRig {
+class LinkRig : public ProgramRig {
 public:
-    sim::SimPc pc;
-    std::unique_ptr<Program> program = makeProgram(pc);
     sim::EmulatorModel model;
     std::vector<uint8_t> image;
 
     void useSetup(uint8_t romType, uint8_t setSplit, uint8_t fastDelays = DelaysOff, uint8_t portSetting = PortAuto) {
-        program->setups.liveSetup = makeSetup(romType, setSplit, FileBinary, 0, CacheUpdate, portSetting, fastDelays);
-        program->geometry.computeGeometry();
+        useLiveSetup(makeSetup(romType, setSplit, FileBinary, 0, CacheUpdate, portSetting, fastDelays));
     }
     // The emulator model set up like the live setup, on `base`.
     void attachModel(uint16_t base = Lpt1, uint8_t pulses27010 = Expected27010Pulses,
@@ -83,12 +81,9 @@ public:
     }
     // A pattern image for the live setup; tests may change bytes of it
     // before openImage.
-    void makeImage(uint32_t seed = 1) { image = patternImage(program->geometry.imageSize(), seed); }
+    void makeImage(uint32_t seed = 1) { image = patternImage(imageSize(), seed); }
     // The image into QUIL.BIN, opened for the page slots.
-    void openImage() {
-        pc.putFile("QUIL.BIN", image);
-        ASSERT_FALSE(catchExit([&] { program->cache.openCacheFile(); }));
-    }
+    void openImage() { openCacheHolding(image); }
     void loadImage(uint32_t seed = 1) {
         makeImage(seed);
         openImage();

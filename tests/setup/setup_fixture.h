@@ -10,29 +10,15 @@
 #include <optional>
 #include <string>
 
-#include "pc/code_page_437.h"
+#include "support/program_rig.h"
 #include "support/run_program.h"
-#include "support/screen_text.h"
 
 namespace quil::test {
 
-class SetupTest : public ::testing::Test {
+class SetupTest : public ::testing::Test, public ProgramRig {
 protected:
-    sim::SimPc pc;
-    std::unique_ptr<Program> program = makeProgram(pc);
     SetupState& setups = program->setups;
     SetupRecord& live = program->setups.liveSetup;
-
-    uint16_t cell(unsigned column, unsigned row) const {
-        return pc.cell(VideoSegmentColour, uint16_t(2 * (row * 80 + column)));
-    }
-
-    // The glyphs of `count` cells from (column, row), as UTF-8.
-    std::string glyphs(unsigned column, unsigned row, unsigned count) const {
-        std::string text;
-        for (unsigned i = 0; i < count; ++i) pc::appendCp437Glyph(text, uint8_t(cell(column + i, row)));
-        return text;
-    }
 
     // The attributes of `count` cells from (column, row): "78 0C 07".
     std::string attributes(unsigned column, unsigned row, unsigned count) const {
@@ -57,8 +43,6 @@ protected:
         }
         return text;
     }
-
-    std::string screen() const { return screenText(pc) + attributeMap(pc); }
 
     // Runs the menu on the keys queued so far. The sim ends a run whose keys
     // run out with status 255; that fails the test.

@@ -11,22 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "support/program_rig.h"
 #include "support/run_program.h"
 #include "support/setup_files.h"
 
 namespace quil::test {
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ::testing::Test, public ProgramRig {
 protected:
-    sim::SimPc pc;
-    std::unique_ptr<Program> program = makeProgram(pc);
-
     // Makes a setup of these settings live and computes its geometry.
     void useSetup(uint8_t romType, uint8_t setSplit, uint8_t cacheMode = CacheUpdate) {
-        program->setups.liveSetup = makeSetup(romType, setSplit, FileIntel, 0, cacheMode);
-        program->geometry.computeGeometry();
+        useLiveSetup(makeSetup(romType, setSplit, FileIntel, 0, cacheMode));
     }
-    uint32_t imageSize() const { return program->geometry.imageSize(); }
 };
 
 // What the console shows for a fatal file error, the exit path's CR LF
