@@ -8,26 +8,31 @@
 #include "machine/machine.h"
 #include "shell/command_line.h"
 #include "base/setup_record.h"
+#include "setup/setup_file.h"
 
 namespace quil::host {
 namespace {
 
 constexpr char SetupFileName[] = "QUIL.SET";
 
-// QUIL.SET exists and has the setup file's length.
+// QUIL.SET exists, has the setup file's length and holds codes the program
+// accepts: the same test the program applies when it loads the file.
 bool setupFileUsable(Machine& machine) {
     const DosAnswer opened = machine.dosOpen(SetupFileName, DosAccessReadOnly);
     if (opened.failed) return false;
-    uint8_t buffer[SetupFileSize + 1];
+    SetupBlock block;
+    uint8_t* bytes = block.bytes();
+    uint8_t extra;
     size_t total = 0;
-    while (true) {
-        const DosAnswer read = machine.dosRead(opened.value, buffer, uint16_t(sizeof buffer));
+    while (total <= SetupFileSize) {
+        uint8_t* into = total < SetupFileSize ? bytes + total : &extra;
+        const uint16_t room = total < SetupFileSize ? uint16_t(SetupFileSize - total) : 1;
+        const DosAnswer read = machine.dosRead(opened.value, into, room);
         if (read.failed || read.value == 0) break;
         total += read.value;
-        if (total > SetupFileSize) break;
     }
     machine.dosClose(opened.value);
-    return total == SetupFileSize;
+    return total == SetupFileSize && setupBlockInRange(block);
 }
 
 }  // namespace
@@ -38,9 +43,7 @@ std::string menuWithoutTerminalComplaint(Machine& machine) {
     line.scanWords();
     if (line.wordIs("/H") || line.wordIs("MONO")) return std::string();
     if (!setupFileUsable(machine)) {
-        return "no terminal for the setup menu, and no QUIL.SET in this directory (or not one of " +
-               std::to_string(SetupFileSize) +
-               " bytes); run quil once in a terminal here and leave the menu with Enter to save one";
+        return "no terminal for the setup menu, and no QUIL.SET in this directory (or not one that quil wrote); run quil once in a terminal here and leave the menu with Enter to save one";
     }
     if (!line.wordGiven) return "the setup menu needs a terminal, and there is none";
     return std::string();

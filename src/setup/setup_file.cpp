@@ -21,9 +21,9 @@ bool recordInRange(const SetupRecord& record) {
            record.portSetting < PortSettingCount && record.fastDelays < FastDelaysCount;
 }
 
-// The current setup number and all ten records in range; the mono flag is
-// carried as it is.
-bool blockInRange(const SetupBlock& block) {
+}  // namespace
+
+bool setupBlockInRange(const SetupBlock& block) {
     if (block.currentSetup >= StoredSetupCount) return false;
     for (const SetupRecord& record : block.storedSetups) {
         if (!recordInRange(record)) return false;
@@ -31,15 +31,13 @@ bool blockInRange(const SetupBlock& block) {
     return true;
 }
 
-}  // namespace
-
 // A missing file fails with the setup state untouched. A file of the wrong
 // length, or one with a setup number or code out of range, fails with the
 // whole block zeroed, so the menu opens on setup 0 with the defaults.
 bool SetupFile::loadSetupFile(bool forcedSetupGiven, uint8_t forcedSetup) {
     console_.printText(GettingSetupFile);
     if (files_.openFile(SetupFileName) == OpenResult::NotFound) return false;
-    if (!readWholeBlock() || !blockInRange(setups_.block)) {
+    if (!readWholeBlock() || !setupBlockInRange(setups_.block)) {
         zeroBlock();
         return false;
     }

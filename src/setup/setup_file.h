@@ -10,6 +10,11 @@ class Console;
 class FileLayer;
 class ImageGeometry;
 
+// The current setup number and all ten records in the ranges the setup menu
+// offers (the mono flag is carried as it is): true for every block this
+// program writes, false for a file that did not come from it.
+bool setupBlockInRange(const SetupBlock& block);
+
 class SetupFile {
 public:
     SetupFile(Console& console, FileLayer& files, ImageGeometry& geometry, SetupState& setups)

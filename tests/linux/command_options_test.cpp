@@ -34,7 +34,9 @@ TEST(CommandOptions, OptionsAreTakenOutAndWordsPassUntouched) {
         SCOPED_TRACE(shown);
         const CommandOptions options = scanCommandOptions(c.arguments);
         EXPECT_EQ(options.action, c.action);
-        if (c.action == Action::Run) EXPECT_EQ(options.words, c.words);
+        if (c.action == Action::Run) {
+            EXPECT_EQ(options.words, c.words);
+        }
         EXPECT_EQ(options.error, c.error);
     }
 }

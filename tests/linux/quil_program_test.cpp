@@ -173,10 +173,18 @@ TEST_F(QuilProgramTest, WithoutATerminalARunThatNeedsTheMenuIsRefused) {
         EXPECT_EQ(run.errors.rfind(c.complaint, 0), 0u) << run.errors;
         EXPECT_EQ(dir.names(), before);
     }
-    // A QUIL.SET of the wrong length counts as none.
-    scratch.putFile("QUIL.SET", std::string(91, '\0'));
-    EXPECT_EQ(runQuil(scratch.path(), {}).status, 1);
-    EXPECT_EQ(scratch.file("QUIL.SET"), std::string(91, '\0'));
+    // A QUIL.SET of the wrong length, or of the right length with a code
+    // the program does not accept, counts as none.
+    const std::vector<uint8_t> good = setupFileWith(makeSetup(Rom2764, Split1x1, FileIntel, 0, CacheUpdate, PortOff));
+    std::string outOfRange(good.begin(), good.end());
+    outOfRange[0] = char(RomTypeCount);
+    for (const std::string& bad : {std::string(91, '\0'), outOfRange}) {
+        scratch.putFile("QUIL.SET", bad);
+        QuilRun run = runQuil(scratch.path(), {"PROG.HEX"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors.rfind("quil: no terminal for the setup menu, and no QUIL.SET", 0), 0u) << run.errors;
+        EXPECT_EQ(scratch.file("QUIL.SET"), bad);
+    }
 }
 
 TEST_F(QuilProgramTest, WithoutATerminalRunsThatNeedNoMenuGoOn) {

@@ -28,7 +28,9 @@ TEST(TypedPaths, WordsTheTailCannotCarryGetStandIns) {
         SCOPED_TRACE(c.arguments.size() > 0 ? c.arguments[0] : "(none)");
         const TypedPaths paths(c.arguments);
         EXPECT_EQ(paths.fits(), c.fits);
-        if (c.fits) EXPECT_EQ(paths.tailWords(), c.tail);
+        if (c.fits) {
+            EXPECT_EQ(paths.tailWords(), c.tail);
+        }
     }
 }
 

@@ -51,7 +51,9 @@ TEST(CommandLine, WordsAndDigits) {
         EXPECT_EQ(std::string(line.commandWord), c.word);
         EXPECT_EQ(line.wordGiven, !c.word.empty());
         EXPECT_EQ(line.forcedSetupGiven, c.digit >= 0);
-        if (c.digit >= 0) EXPECT_EQ(line.forcedSetup, c.digit);
+        if (c.digit >= 0) {
+            EXPECT_EQ(line.forcedSetup, c.digit);
+        }
     }
 }
 
