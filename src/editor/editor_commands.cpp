@@ -13,7 +13,9 @@ namespace {
 
 // The download marker two columns left of "Download"; the progress digits
 // go three columns left of the marker.
+// clang-format off
 constexpr char DownloadMarker[] = "\x3C" "\x11" QUIL_HOTKEY "\x10" "~~";
+// clang-format on
 constexpr uint8_t ProgressColumn = 57;
 constexpr uint8_t ProgressRow = 17;
 // Takes away the progress digits and the marker.

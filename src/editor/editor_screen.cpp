@@ -23,6 +23,7 @@ constexpr uint8_t DividerRow = 21;
 // Backspace, Left, Right, Space / PgDn, Down, End) in ColourHotkey; the
 // commands show their hot key in ColourHotkey and the rest in ColourNormal.
 // 0x18 to 0x1B are the arrows, 0x11 0xC4 0xD9 the picture of the Enter key.
+// clang-format off
 constexpr char HelpPanel[] =
     "\x0A" "\x11" QUIL_HOTKEY "HOME   " "\x18" "  PG UP~"
     "\x0A" "\x12" "BCKSP " "\x1B" " " "\x1A" " SPACE~"
@@ -36,6 +37,7 @@ constexpr char HelpPanel[] =
     "\x3E" "\x12" QUIL_HOTKEY "S" QUIL_NORMAL "etup~"
     "\x3E" "\x14" QUIL_HOTKEY "ESC" QUIL_NORMAL " Exit~"
     "~";
+// clang-format on
 
 // The title line: the program, the maker's notice four blanks on, the
 // telephone number five blanks after that, all inside the frame.

@@ -15,10 +15,12 @@ namespace {
 constexpr uint8_t MarkerColumn = 30;
 constexpr uint8_t HexEntryMarkerRow = 17;
 constexpr uint8_t CopyMarkerRow = 20;
+// clang-format off
 constexpr char HexEntryMarker[] = "\x1E" "\x11" QUIL_BLINK "\x10" "~~";
 constexpr char TextEntryMarker[] = "\x1E" "\x12" QUIL_BLINK "\x10" "~~";
 constexpr char FillMarker[] = "\x1E" "\x13" QUIL_BLINK "\x10" "~~";
 constexpr char CopyMarker[] = "\x1E" "\x14" QUIL_BLINK "\x10" "~~";
+// clang-format on
 
 constexpr uint8_t Blank = 0x20;
 constexpr uint8_t DigitsPerByte = 2;

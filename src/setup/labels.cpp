@@ -10,9 +10,11 @@ namespace {
 // By RomType code: 27040, 27020, 27010, 27512, 27256, 27128, 2764.
 constexpr const char* PinTexts[RomTypeCount] = {"32", "32", "32", "28", "28", "28", "28"};
 // 0xF2 is the "greater than or equal" glyph.
+// clang-format off
 constexpr const char* SizeTexts[RomTypeCount] = {
     " 512", " 512", "\xF2" "128", "\xF2" "128", " \xF2" "32", " \xF2" "32", " \xF2" "32",
 };
+// clang-format on
 
 // A code outside the list (only a damaged setup could hold one) is labelled
 // as the last type, so the tables are never read past their ends.

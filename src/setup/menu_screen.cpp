@@ -15,6 +15,7 @@ constexpr uint8_t DividerRows[] = {7, 20, 22};
 // The labels; each hot key in ColourHotkey, the rest in ColourNormal. The
 // labels of the left column end at column 16, their values start at 18.
 // Row 21 is the key legend: the arrows, ^ arrows, the Enter symbol and ESC.
+// clang-format off
 constexpr char MenuLabels[] =
     "\x0D" "\x01" QUIL_HOTKEY "R" QUIL_NORMAL "OM:~"
     "\x05" "\x02" QUIL_HOTKEY "S" QUIL_NORMAL "et x Split:~"
@@ -28,6 +29,7 @@ constexpr char MenuLabels[] =
         QUIL_HOTKEY "\x11" "\xC4" "\xD9" QUIL_NORMAL " Save & Exit    "
         QUIL_HOTKEY "ESC" QUIL_NORMAL " Exit~"
     "~";
+// clang-format on
 
 // The title line: the program, the maker's notice and telephone number,
 // twelve blanks apart, inside the frame.

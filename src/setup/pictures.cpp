@@ -31,6 +31,7 @@ constexpr uint8_t TL = 0xDA;   // single top-left corner
 constexpr uint8_t HL = 0xC4;   // single horizontal line
 constexpr uint8_t TR = 0xBF;   // single top-right corner
 
+// clang-format off
 constexpr uint8_t ChipColour[] = {
     SetColour, 0x70, SP, LO, LO, LO, LO, LO, LO, LO, LO, SP, NextRow,
     SetColour, 0x78, SP, SetColour, 0x0C, DOT, SetColour, 0x07, SP, InsertLabel, LabelPins,
@@ -126,6 +127,7 @@ constexpr uint8_t PortMono[] = {
     FB, FB, SP, SP, SP, SP, SP, SP,
     EndPicture,
 };
+// clang-format on
 
 }  // namespace
 
