@@ -40,12 +40,15 @@ def load_psf(path):
     if has_table:
         glyph, position = 0, table_at
         if data[:2] == b"\x36\x04":
+            sequences = False  # after 0xFFFE come sequences, not single characters
             while glyph < count and position + 1 < len(data):
                 (code,) = struct.unpack("<H", data[position:position + 2])
                 position += 2
                 if code == 0xFFFF:
-                    glyph += 1
-                elif code != 0xFFFE:
+                    glyph, sequences = glyph + 1, False
+                elif code == 0xFFFE:
+                    sequences = True
+                elif not sequences:
                     glyphs.setdefault(chr(code), bitmaps[glyph])
         else:
             for glyph, entry in enumerate(data[table_at:].split(b"\xff")[:count]):
