@@ -15,12 +15,6 @@ namespace {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool sameIgnoringCase(const char* a, const std::string& b) {
-    size_t i = 0;
-    for (; a[i] != 0 && i < b.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return a[i] == 0 && i == b.size();
-}
 
 std::string join(const std::string& directory, const std::string& entry) {
     if (directory.empty()) return entry;
@@ -35,7 +29,7 @@ std::string findIgnoringCase(const std::string& directory, const std::string& wa
     if (listing == nullptr) return {};
     std::string best;
     while (const dirent* entry = readdir(listing)) {
-        if (sameIgnoringCase(entry->d_name, wanted) && (best.empty() || best.compare(entry->d_name) > 0))
+        if (sameDosName(entry->d_name, wanted) && (best.empty() || best.compare(entry->d_name) > 0))
             best = entry->d_name;
     }
     closedir(listing);
@@ -93,6 +87,13 @@ DosNameLookup lookUpDosName(const pc::DosPath& name, const std::string& base) {
         directory = path;
     }
     return result;
+}
+
+bool sameDosName(const char* a, const std::string& b) {
+    size_t i = 0;
+    for (; a[i] != 0 && i < b.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return a[i] == 0 && i == b.size();
 }
 
 }  // namespace quil::host

@@ -30,4 +30,7 @@ struct DosNameLookup {
 
 DosNameLookup lookUpDosName(const pc::DosPath& name, const std::string& base = "");
 
+// Whether two names are the same to DOS: equal but for the case of A to Z.
+bool sameDosName(const char* a, const std::string& b);
+
 }  // namespace quil::host

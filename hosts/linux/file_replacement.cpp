@@ -9,6 +9,7 @@
 #include <string>
 
 #include "linux/dos_error_codes.h"
+#include "linux/dos_name_lookup.h"
 #include "machine/machine.h"
 
 namespace quil::host {
@@ -21,6 +22,11 @@ std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // What is at `path` may be replaced: nothing, a regular file, or a link to
@@ -56,8 +62,9 @@ std::string replacementNameFor(const std::string& path) {
     return directory + "." + name + ReplacementSuffix;
 }
 
-FileReplacements::Started FileReplacements::begin(const std::string& path, mode_t permissions,
+FileReplacements::Started FileReplacements::begin(const std::string& given, mode_t permissions,
                                                   bool keepOldPermissions) {
+    const std::string path = nameBeingReplaced(given);
     struct stat old;
     bool oldIsFile = false;
     if (uint16_t error = checkReplaceable(path, old, oldIsFile)) return {error, -1};
@@ -69,6 +76,17 @@ FileReplacements::Started FileReplacements::begin(const std::string& path, mode_
     if (keepOldPermissions && oldIsFile) fchmod(descriptor, old.st_mode & 07777);
     pending_[descriptor] = Pending{path, temporary};
     return {0, descriptor};
+}
+
+// A file being created has no name on the disk yet, so a second create of
+// it in another letter case would not find it there: it takes the name of
+// the first, as it would once that one is in place.
+std::string FileReplacements::nameBeingReplaced(const std::string& path) const {
+    for (const auto& entry : pending_) {
+        const std::string& other = entry.second.path;
+        if (directoryOf(other) == directoryOf(path) && sameDosName(nameOf(other).c_str(), nameOf(path))) return other;
+    }
+    return path;
 }
 
 // The usual temporary name, unless a replacement of the same file is

@@ -59,6 +59,7 @@ private:
     };
 
     uint16_t drop(int descriptor, uint16_t error);
+    std::string nameBeingReplaced(const std::string& path) const;
     std::string unusedTemporaryName(const std::string& path) const;
     bool inUse(const std::string& temporary) const;
 

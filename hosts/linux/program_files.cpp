@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "linux/dos_error_codes.h"
+#include "linux/dos_name_lookup.h"
 #include "machine/machine.h"
 
 namespace quil::host {
@@ -13,15 +14,6 @@ namespace quil::host {
 namespace {
 
 const char* const ProgramFileNames[] = {"QUIL.SET", "QUIL.BIN"};
-
-bool sameIgnoringCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != 0; ++i) {
-        char c = (a[i] >= 'a' && a[i] <= 'z') ? char(a[i] - 'a' + 'A') : a[i];
-        if (c != b[i]) return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
 
 }  // namespace
 
@@ -35,7 +27,7 @@ bool isProgramFile(const std::string& hostPath, const std::string& base) {
     if (name.compare(0, 2, "./") == 0) name.erase(0, 2);
     if (name.find('/') != std::string::npos) return false;
     for (const char* own : ProgramFileNames) {
-        if (sameIgnoringCase(name, own)) return true;
+        if (sameDosName(own, name)) return true;
     }
     return false;
 }

@@ -95,6 +95,18 @@ TEST_F(FileReplacementTest, TwoReplacementsOfOneFileAtOnceDoNotMix) {
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"QUIL.SET"});
 }
 
+// The second create of a name in another case takes the name the first
+// will have, so one name stays, as DOS keeps one.
+TEST_F(FileReplacementTest, TwoReplacementsOfANameInTwoCasesEndAsOneName) {
+    FileReplacements::Started lower = replacements.begin(scratch / "quil.set", 0666, true);
+    int upper = begin();
+    put(lower.descriptor, "lower");
+    EXPECT_EQ(replacements.finish(lower.descriptor), 0);
+    EXPECT_EQ(replacements.finish(upper), 0);
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"quil.set"});
+    EXPECT_EQ(scratch.file("quil.set"), "");
+}
+
 TEST_F(FileReplacementTest, TheNewFileKeepsTheOldOnesPermissions) {
     scratch.putFile("QUIL.SET", "old");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
