@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/program.h"
+#include "tests/support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace {
@@ -111,21 +111,21 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 void benchArrangement(const char* name, uint8_t setSplit, unsigned chips) {
     CountingPortMachine machine;
-    auto program = std::make_unique<Program>(machine);
-    program->setups.liveSetup = {Rom27040, setSplit, FileBinary, {0, 0, 0}, CacheUpdate, PortAuto, DelaysOff};
-    program->geometry.computeGeometry();
-    const uint32_t imageSize = program->geometry.imageSize();
+    ProgramParts program(machine);
+    program.setups().liveSetup = {Rom27040, setSplit, FileBinary, {0, 0, 0}, CacheUpdate, PortAuto, DelaysOff};
+    program.geometry().computeGeometry();
+    const uint32_t imageSize = program.geometry().imageSize();
     std::vector<uint8_t> image(imageSize);
     for (uint32_t i = 0; i < imageSize; ++i) image[i] = uint8_t(i * 31 + (i >> 11));
     machine.pc.putFile("QUIL.BIN", image);
-    program->cache.openCacheFile();
+    program.cache().openCacheFile();
 
     double best = 1e9, bestFloor = 1e9;
     uint64_t writes = 0, floorWrites = 0, sum = 0, floorSum = 0;
     for (int round = 0; round < 3; ++round) {
         machine.writes = machine.valueSum = 0;
         auto start = std::chrono::steady_clock::now();
-        if (!program->link.downloadImage()) {
+        if (!program.link().downloadImage()) {
             std::printf("%s: no emulator answered\n", name);
             return;
         }
@@ -135,7 +135,7 @@ void benchArrangement(const char* name, uint8_t setSplit, unsigned chips) {
 
         machine.writes = machine.valueSum = 0;
         start = std::chrono::steady_clock::now();
-        floorDownload(machine, image, program->geometry.chipSize(), chips, program->link.delayCount());
+        floorDownload(machine, image, program.geometry().chipSize(), chips, program.link().delayCount());
         bestFloor = std::min(bestFloor, seconds(std::chrono::steady_clock::now() - start));
         floorWrites = machine.writes;
         floorSum = machine.valueSum;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "tests/support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace {
@@ -31,24 +31,24 @@ int fileTypeOf(const char* name) {
 
 double loadOnce(const std::vector<uint8_t>& input, uint8_t fileType) {
     quil::sim::SimPc pc;
-    auto program = std::make_unique<quil::Program>(pc);
-    quil::SetupRecord& setup = program->setups.liveSetup;
+    quil::ProgramParts program(pc);
+    quil::SetupRecord& setup = program.setups().liveSetup;
     setup = quil::SetupRecord{};
     setup.romType = quil::Rom27040;
     setup.setSplit = quil::Split4x1;
     setup.fileType = fileType;
     setup.cacheMode = quil::CacheNewFF;
     setup.portSetting = quil::PortOff;
-    program->geometry.computeGeometry();
+    program.geometry().computeGeometry();
     pc.putFile("INPUT.DAT", input);
     try {
-        program->cache.createCacheFile();
-        program->files.openFile("INPUT.DAT");
+        program.cache().createCacheFile();
+        program.files().openFile("INPUT.DAT");
         auto start = std::chrono::steady_clock::now();
-        program->loader.loadInputFile();
-        program->pages.flushPages();
+        program.loader().loadInputFile();
+        program.pages().flushPages();
         auto end = std::chrono::steady_clock::now();
-        if (program->loader.statistics().bytesStored == 0) std::fprintf(stderr, "warning: nothing stored\n");
+        if (program.loader().statistics().bytesStored == 0) std::fprintf(stderr, "warning: nothing stored\n");
         return std::chrono::duration<double>(end - start).count();
     } catch (const quil::sim::Terminated& end) {
         std::fprintf(stderr, "the load ended the run with status %d:\n%s\n", end.status, pc.consoleOutput().c_str());

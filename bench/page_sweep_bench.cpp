@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/program.h"
+#include "tests/support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace {
@@ -35,14 +35,14 @@ void printDosPerPage(const char* what, const quil::sim::DosCallCounts& counts, u
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     quil::sim::SimPc pc;
-    auto program = std::make_unique<quil::Program>(pc);
-    program->setups.liveSetup.romType = quil::Rom27040;
-    program->setups.liveSetup.setSplit = quil::Split4x1;
-    program->geometry.computeGeometry();
-    const uint32_t size = program->geometry.imageSize();
+    quil::ProgramParts program(pc);
+    program.setups().liveSetup.romType = quil::Rom27040;
+    program.setups().liveSetup.setSplit = quil::Split4x1;
+    program.geometry().computeGeometry();
+    const uint32_t size = program.geometry().imageSize();
     const uint32_t pages = size / quil::PageSize;
     try {
-        program->cache.createCacheFile();
+        program.cache().createCacheFile();
     } catch (const quil::sim::Terminated&) {
         std::fprintf(stderr, "creating the cache file failed:\n%s\n", pc.consoleOutput().c_str());
         return 1;
@@ -55,16 +55,16 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) {
             pc.resetDosCounts();
             auto start = Clock::now();
-            for (uint32_t a = 0; a < size; ++a) program->pages.writeImageByte(a, uint8_t(a + round));
-            program->pages.flushPages();
+            for (uint32_t a = 0; a < size; ++a) program.pages().writeImageByte(a, uint8_t(a + round));
+            program.pages().flushPages();
             auto wrote = Clock::now();
             writeCounts = pc.dosCounts();
 
             pc.resetDosCounts();
             unsigned sum = 0;
             auto readStart = Clock::now();
-            for (uint32_t a = 0; a < size; ++a) sum += program->pages.readImageByte(a);
-            program->pages.flushPages();
+            for (uint32_t a = 0; a < size; ++a) sum += program.pages().readImageByte(a);
+            program.pages().flushPages();
             auto read = Clock::now();
             readCounts = pc.dosCounts();
             best.checksum += sum;

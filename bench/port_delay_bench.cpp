@@ -9,20 +9,20 @@
 
 #include "linux/linux_machine.h"
 #include "linux/terminal.h"
-#include "shell/program.h"
+#include "tests/support/program_parts.h"
 
 int main() {
     quil::host::Terminal terminal;  // not opened: the bench draws nothing
     auto machine = std::make_unique<quil::host::LinuxMachine>(terminal, std::vector<std::string>{});
-    auto program = std::make_unique<quil::Program>(*machine);
+    quil::ProgramParts program(*machine);
     constexpr int Rounds = 5;
     constexpr long Delays = 1000000;
     for (int round = 0; round < Rounds; ++round) {
-        program->link.calibrateDelay();
+        program.link().calibrateDelay();
         const auto start = std::chrono::steady_clock::now();
-        for (long i = 0; i < Delays; ++i) program->link.portDelay();
+        for (long i = 0; i < Delays; ++i) program.link().portDelay();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         std::printf("round %d: delayCount %u, %.3f us per delay over %ld delays (goal 1.0-1.1)\n", round + 1,
-                    unsigned(program->link.delayCount()), us / Delays, Delays);
+                    unsigned(program.link().delayCount()), us / Delays, Delays);
     }
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "shell/program.h"
+#include "tests/support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace quil::fuzz {
@@ -46,8 +46,8 @@ inline FuzzSetup setupFrom(const uint8_t* data) {
 inline LoadOutcome runLoad(const FuzzSetup& fuzzSetup, uint8_t fileType, const std::vector<uint8_t>& input,
                            const std::string& formatMessage) {
     sim::SimPc pc;
-    auto program = std::make_unique<Program>(pc);
-    SetupRecord& setup = program->setups.liveSetup;
+    ProgramParts program(pc);
+    SetupRecord& setup = program.setups().liveSetup;
     setup = SetupRecord{};
     setup.romType = fuzzSetup.romType;
     setup.setSplit = fuzzSetup.setSplit;
@@ -55,20 +55,20 @@ inline LoadOutcome runLoad(const FuzzSetup& fuzzSetup, uint8_t fileType, const s
     setup.setOffset(fuzzSetup.offset);
     setup.cacheMode = CacheNewFF;
     setup.portSetting = PortOff;
-    program->geometry.computeGeometry();
-    const uint32_t imageSize = program->geometry.imageSize();
+    program.geometry().computeGeometry();
+    const uint32_t imageSize = program.geometry().imageSize();
     pc.putFile("INPUT.DAT", input);
 
     LoadOutcome outcome;
     try {
-        program->cache.createCacheFile();
-        if (program->files.openFile("INPUT.DAT") != OpenResult::Opened) fail("input file not opened");
+        program.cache().createCacheFile();
+        if (program.files().openFile("INPUT.DAT") != OpenResult::Opened) fail("input file not opened");
     } catch (const sim::Terminated&) {
         fail("setting up the load ended the run");
     }
     pc.clearConsole();
     try {
-        program->loader.loadInputFile();
+        program.loader().loadInputFile();
     } catch (const sim::Terminated& end) {
         outcome.formatError = true;
         if (end.status != ExitFailure) fail("a failed load must exit with status 1");
@@ -77,14 +77,14 @@ inline LoadOutcome runLoad(const FuzzSetup& fuzzSetup, uint8_t fileType, const s
         if (pc.openHandles() != 0) fail("handles left open after the exit path");
     }
     if (!outcome.formatError) {
-        if (program->files.fileOpen()) fail("the input file is still open after the load");
+        if (program.files().fileOpen()) fail("the input file is still open after the load");
         if (pc.openHandles() != 1) fail("only the cache file may be open after the load");
         if (!pc.consoleOutput().empty()) fail("a load that succeeds prints nothing");
-        program->pages.flushPages();
+        program.pages().flushPages();
     }
     outcome.image = pc.file("QUIL.BIN");
     if (outcome.image.size() != imageSize) fail("the cache file changed its length");
-    const LoadStatistics& statistics = program->loader.statistics();
+    const LoadStatistics& statistics = program.loader().statistics();
     outcome.bytesStored = statistics.bytesStored;
     outcome.highestAddress = statistics.highestAddress;
     outcome.outOfRange = statistics.outOfRange;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "shell/program.h"
+#include "tests/support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace {
@@ -33,16 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> file(data + 1, data + size);
 
     sim::SimPc pc;
-    auto program = std::make_unique<Program>(pc);
+    ProgramParts program(pc);
     pc.putFile("QUIL.SET", file);
     bool loaded = false;
     try {
-        loaded = program->setupFile.loadSetupFile(forcedGiven, forced);
+        loaded = program.setupFile().loadSetupFile(forcedGiven, forced);
     } catch (const sim::Terminated&) {
         fail("reading a setup file ended the run");
     }
-    if (program->files.fileOpen() || pc.openHandles() != 0) fail("the setup file was left open");
-    const SetupState& setups = program->setups;
+    if (program.files().fileOpen() || pc.openHandles() != 0) fail("the setup file was left open");
+    const SetupState& setups = program.setups();
     if (loaded) {
         if (file.size() != SetupFileSize) fail("a file of the wrong length was accepted");
         if (setups.block.currentSetup >= StoredSetupCount) fail("current setup out of range");
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             live.cacheMode >= CacheModeCount || live.portSetting >= PortSettingCount ||
             live.fastDelays >= FastDelaysCount)
             fail("a code out of range was accepted");
-        if (!validImageSize(program->geometry.imageSize())) fail("image size not from the tables");
-        if (program->geometry.imageSize() % program->geometry.chipSize() != 0) fail("image not whole chips");
+        if (!validImageSize(program.geometry().imageSize())) fail("image size not from the tables");
+        if (program.geometry().imageSize() % program.geometry().chipSize() != 0) fail("image not whole chips");
     } else {
         const uint8_t* bytes = setups.block.bytes();
         for (size_t i = 0; i < SetupFileSize; ++i) {

@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool forcedGiven = in.ConsumeBool();
     uint8_t forced = in.ConsumeIntegralInRange<uint8_t>(0, StoredSetupCount - 1);
 
-    auto program = std::make_unique<Program>(pc);
+    ProgramParts program(pc);
     try {
-        program->setupFile.loadSetupFile(forcedGiven, forced);
+        program.setupFile().loadSetupFile(forcedGiven, forced);
     } catch (const sim::Terminated&) {
         fail("loading a setup file without injected errors ended the run");
     }
-    SetupState& setups = program->setups;
+    SetupState& setups = program.setups();
     setups.liveSetup = fuzzedSetup(in);
     if (in.ConsumeBool()) setups.block.currentSetup = in.ConsumeIntegralInRange<uint8_t>(0, StoredSetupCount - 1);
     setups.block.monoFlag = in.ConsumeIntegral<uint8_t>() & 1;
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     bool saved = false;
     try {
-        program->setupFile.saveSetupFile();
+        program.setupFile().saveSetupFile();
         saved = true;
     } catch (const sim::Terminated& end) {
         checkRunEnd(pc, end.status);
@@ -55,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     sim::SimPc again;
     again.putFile("QUIL.SET", file);
-    auto reloaded = std::make_unique<Program>(again);
+    ProgramParts reloaded(again);
     try {
-        check(reloaded->setupFile.loadSetupFile(false, 0), "a saved QUIL.SET does not load");
+        check(reloaded.setupFile().loadSetupFile(false, 0), "a saved QUIL.SET does not load");
     } catch (const sim::Terminated&) {
         fail("reloading a saved QUIL.SET ended the run");
     }
-    check(std::equal(file.begin(), file.end(), reloaded->setups.block.bytes()), "the reloaded block differs");
-    check(reloaded->geometry.imageSize() == program->geometry.imageSize(), "the reloaded geometry differs");
+    check(std::equal(file.begin(), file.end(), reloaded.setups().block.bytes()), "the reloaded block differs");
+    check(reloaded.geometry().imageSize() == program.geometry().imageSize(), "the reloaded geometry differs");
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "shell/program.h"
+#include "tests/support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace quil::fuzz {
@@ -98,9 +98,9 @@ inline void fuzzedCacheFile(FuzzedDataProvider& in, sim::SimPc& pc, uint32_t ima
 // Runs the program to its end; the exit status.
 inline int runToEnd(sim::SimPc& pc, const std::string& commandTail) {
     pc.setCommandTail(commandTail);
-    auto program = std::make_unique<Program>(pc);
+    ProgramParts program(pc);
     try {
-        program->run();
+        program.run();
     } catch (const sim::Terminated& end) {
         return end.status;
     }

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     quil::sim::VcdTraceWriter* vcd = vcdFile ? new quil::sim::VcdTraceWriter(vcdFile) : nullptr;
     if (text || vcd) model->setTraceSink(new quil::sim::PortTraceTee(text, vcd));
     quil::Program& running = *program;
-    model->onDownloadStarting([model, &running] { model->configure(unitsFor(running.setups.liveSetup)); });
+    model->onDownloadStarting([model, &running] { model->configure(unitsFor(running.liveSetup())); });
     auto* deviationsSeen = new unsigned(0);
     const std::string chipsDir = options.chipsDir;
     model->onDownloadEnded([model, chipsDir, deviationsSeen] {

@@ -21,13 +21,22 @@
 
 namespace quil {
 
+class ProgramParts;
+
 class Program {
 public:
     explicit Program(Machine& machine);
 
     [[noreturn]] void run();
 
-    // The parts, reachable for tests.
+    // The setup in force: what an imitation of the emulator on the port
+    // needs to know to take a download as the real units would.
+    const SetupRecord& liveSetup() const { return setups.liveSetup; }
+
+private:
+    // The one way in to the parts for tests, fuzz targets and benchmarks.
+    friend class ProgramParts;
+
     Machine& machine;
     SetupState setups;
     RunFlags flags;
@@ -45,7 +54,6 @@ public:
     EditorServices editorServices;
     Editor editor;
 
-private:
     void printBanner();
     void printPlain(const char* text);
     [[noreturn]] void printHelp();

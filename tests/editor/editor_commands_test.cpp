@@ -178,7 +178,7 @@ TEST_F(EditorTest, SetupAcceptedWithoutChangesKeepsTheImageAndItsEdits) {
     EXPECT_EQ(state().pageTop, 0x100u);
     EXPECT_EQ(rowAddress(0), "000100");
     EXPECT_EQ(glyphs(62, 17, 8), "Download");  // the editor screen is back
-    EXPECT_TRUE(program->console.directVideo());
+    EXPECT_TRUE(program.console().directVideo());
     EXPECT_EQ(byteAt(0x123), 0x77);
 }
 
@@ -242,7 +242,7 @@ TEST_F(EditorTest, SetupAcceptedWithLargerImageStartsAFreshImage) {
 // follow at once.
 TEST_F(EditorTest, SetupAcceptedWithAnotherStoredSetupShowsItsAddresses) {
     useSetup(makeSetup(Rom2764, Split1x1, FileBinary));
-    program->setups.block.storedSetups[1] = makeSetup(Rom2764, Split1x1, FileIntel, 0x10000);
+    program.setups().block.storedSetups[1] = makeSetup(Rom2764, Split1x1, FileIntel, 0x10000);
     openImage();
     goTo(0x120);
     press(ScanRight);
@@ -250,7 +250,7 @@ TEST_F(EditorTest, SetupAcceptedWithAnotherStoredSetupShowsItsAddresses) {
     press(ScanRight);  // the menu's next setup
     type("\r");
     editUntilKeysRunOut();
-    EXPECT_EQ(program->setups.block.currentSetup, 1);
+    EXPECT_EQ(program.setups().block.currentSetup, 1);
     EXPECT_EQ(pc.file("QUIL.BIN"), image);  // the same size: kept
     EXPECT_EQ(rowAddress(0), "010100");
     EXPECT_EQ(cursorField(), "010121");
@@ -276,7 +276,7 @@ TEST(EditorSetupCancelled, PutsEverythingBack) {
         SCOPED_TRACE(c.name);
         auto start = [](EditorRig& rig) {
             rig.useSetup(makeSetup(Rom27128, Split1x2, FileIntel, 0x8000), 3);
-            rig.program->setups.block.storedSetups[4] = makeSetup(Rom27040, Split4x1, FileHex);
+            rig.program.setups().block.storedSetups[4] = makeSetup(Rom27040, Split4x1, FileHex);
             rig.openImage();
             rig.goTo(0xA345);
             rig.type("h12\r");
@@ -287,16 +287,16 @@ TEST(EditorSetupCancelled, PutsEverythingBack) {
 
         EditorRig rig;
         start(rig);
-        const SetupBlock block = rig.program->setups.block;
-        const SetupRecord live = rig.program->setups.liveSetup;
+        const SetupBlock block = rig.program.setups().block;
+        const SetupRecord live = rig.program.setups().liveSetup;
         const unsigned creates = rig.pc.dosCounts().create;
         rig.type("s" + c.menuKeys);
         if (c.rightArrow) rig.press(ScanRight);
         rig.type(c.menuKeys + "\x1B");
         rig.editUntilKeysRunOut();
 
-        EXPECT_TRUE(sameBlock(rig.program->setups.block, block));
-        EXPECT_TRUE(sameRecord(rig.program->setups.liveSetup, live));
+        EXPECT_TRUE(sameBlock(rig.program.setups().block, block));
+        EXPECT_TRUE(sameRecord(rig.program.setups().liveSetup, live));
         EXPECT_EQ(rig.imageSize(), 0x8000u);
         EXPECT_FALSE(rig.pc.hasFile("QUIL.SET"));
         EXPECT_EQ(rig.pc.dosCounts().create, creates);
@@ -331,9 +331,9 @@ TEST_F(EditorTest, EscLeavesWithTheDosScreenBackAndTheEditsInTheCacheFile) {
     EXPECT_EQ(pc.windowCells(VideoSegmentColour, 0, 80), dosScreen);
     EXPECT_EQ(pc.cursorStart(), 6);
     EXPECT_EQ(pc.cursorEnd(), 7);
-    EXPECT_FALSE(program->console.directVideo());
-    EXPECT_TRUE(program->flags.editorActive);
-    ASSERT_FALSE(catchExit([&] { program->cache.closeCacheFile(); }));
+    EXPECT_FALSE(program.console().directVideo());
+    EXPECT_TRUE(program.flags().editorActive);
+    ASSERT_FALSE(catchExit([&] { program.cache().closeCacheFile(); }));
     std::vector<uint8_t> expected = image;
     std::memcpy(expected.data() + 0x40, "quil", 4);
     EXPECT_EQ(pc.file("QUIL.BIN"), expected);
@@ -344,10 +344,10 @@ TEST_F(EditorTest, EscInAModeEndsOnlyTheMode) {
     type("c\x1B");
     editUntilKeysRunOut();
     EXPECT_EQ(state().editorMode, EditorMode::Browse);
-    EXPECT_TRUE(program->console.directVideo());
+    EXPECT_TRUE(program.console().directVideo());
     type("\x1B");
     editAndLeave();
-    EXPECT_FALSE(program->console.directVideo());
+    EXPECT_FALSE(program.console().directVideo());
 }
 
 TEST_F(EditorTest, SetupOnlyInBrowse) {
@@ -355,7 +355,7 @@ TEST_F(EditorTest, SetupOnlyInBrowse) {
     type("hs");  // S is no digit
     editUntilKeysRunOut();
     EXPECT_EQ(state().editorMode, EditorMode::HexEntry);
-    EXPECT_FALSE(program->flags.menuShown);
+    EXPECT_FALSE(program.flags().menuShown);
     EXPECT_EQ(glyphs(62, 18, 5), "Setup");
 }
 

@@ -51,11 +51,11 @@ public:
 
     // `setup` as stored setup `number` and in force, with its geometry.
     void useSetup(const SetupRecord& setup, uint8_t number = 0) {
-        SetupState& setups = program->setups;
+        SetupState& setups = program.setups();
         setups.block.storedSetups[number] = setup;
         setups.block.currentSetup = number;
         setups.selectStoredSetup();
-        program->geometry.computeGeometry();
+        program.geometry().computeGeometry();
     }
 
     // QUIL.BIN holding `bytes` (by default a pattern of the image's size),
@@ -82,20 +82,20 @@ public:
     // Runs the editor on the queued keys until they run out: the editor is
     // then waiting for the next key with its screen up.
     void editUntilKeysRunOut() {
-        const std::optional<int> status = catchExit([&] { program->editor.runEditor(); });
+        const std::optional<int> status = catchExit([&] { program.editor().runEditor(); });
         ASSERT_TRUE(status.has_value()) << "the editor returned";
         EXPECT_EQ(*status, 255);
         EXPECT_TRUE(pc.keyWaitRanOut()) << "the editor ended the run with status " << *status;
     }
     // Runs the editor on the queued keys, which must leave it (Esc in Browse).
     void editAndLeave() {
-        const std::optional<int> status = catchExit([&] { program->editor.runEditor(); });
+        const std::optional<int> status = catchExit([&] { program.editor().runEditor(); });
         EXPECT_FALSE(status.has_value()) << "the editor ended the run with status " << status.value_or(0);
         EXPECT_EQ(pc.keysWaiting(), 0u);
     }
 
-    const EditorState& state() const { return program->editor.state(); }
-    uint8_t byteAt(uint32_t address) { return program->pages.readImageByte(address); }
+    const EditorState& state() const { return program.editor().state(); }
+    uint8_t byteAt(uint32_t address) { return program.pages().readImageByte(address); }
 
     uint8_t attribute(unsigned column, unsigned row) const { return uint8_t(cell(column, row) >> 8); }
     // The row address of dump row `row`.

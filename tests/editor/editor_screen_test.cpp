@@ -179,7 +179,7 @@ namespace {
 // reverse video for the cursor, intense for marked bytes; the panel's frame
 // is drawn in single lines.
 TEST_F(EditorScreenTest, MonochromeColoursAndFrame) {
-    program->setups.block.monoFlag = 1;
+    program.setups().block.monoFlag = 1;
     openImageWithSpecialBytes(FileBinary, 0);
     type("c");
     press(ScanRight, 2);

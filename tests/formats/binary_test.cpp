@@ -13,7 +13,7 @@ TEST(BinaryReader, FillsFromTheOffsetOn) {
     EXPECT_EQ(run.statistics().bytesStored, 300u);
     EXPECT_EQ(run.statistics().highestAddress, 0x22Bu);
     EXPECT_FALSE(run.statistics().outOfRange);
-    EXPECT_FALSE(run.program->files.fileOpen());
+    EXPECT_FALSE(run.program.files().fileOpen());
 }
 
 TEST(BinaryReader, EveryByteValueIsData) {
@@ -50,7 +50,7 @@ TEST(BinaryReader, EmptyFileChangesNothing) {
     EXPECT_EQ(run.cacheFile(), expectedImage(run.imageSize(), {}));
     EXPECT_EQ(run.statistics().bytesStored, 0u);
     EXPECT_FALSE(run.statistics().outOfRange);
-    EXPECT_FALSE(run.program->files.fileOpen());
+    EXPECT_FALSE(run.program.files().fileOpen());
 }
 
 TEST(BinaryReader, CallsDosOncePerBufferAndPage) {

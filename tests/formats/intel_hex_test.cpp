@@ -142,7 +142,7 @@ TEST(IntelHexReader, EndRecordClosesTheFileWithoutReadingFurther) {
     LoadHarness run(loadSetup(FileIntel));
     std::string file = endRecord() + std::string(30000, 'x');
     EXPECT_EQ(run.load(file), std::nullopt);
-    EXPECT_FALSE(run.program->files.fileOpen());
+    EXPECT_FALSE(run.program.files().fileOpen());
     EXPECT_EQ(run.pc.dosCounts().read, 1u);
     EXPECT_EQ(run.pc.openHandles(), 1u);  // the cache file only
 }

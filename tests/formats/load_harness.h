@@ -41,9 +41,9 @@ public:
     // Puts the input file, creates the cache file and opens the input file.
     void prepare(const std::vector<uint8_t>& input) {
         pc.putFile(InputName, input);
-        auto created = catchExit([&] { program->cache.createCacheFile(); });
+        auto created = catchExit([&] { program.cache().createCacheFile(); });
         EXPECT_FALSE(created.has_value()) << "the cache file could not be created";
-        EXPECT_EQ(program->files.openFile(InputName), OpenResult::Opened);
+        EXPECT_EQ(program.files().openFile(InputName), OpenResult::Opened);
         pc.clearConsole();
         pc.resetDosCounts();
     }
@@ -52,14 +52,14 @@ public:
     // Runs the load; returns the exit status when the load ended the run.
     std::optional<int> load(const std::vector<uint8_t>& input) {
         prepare(input);
-        auto status = catchExit([&] { program->loader.loadInputFile(); });
-        if (!status) program->pages.flushPages();
+        auto status = catchExit([&] { program.loader().loadInputFile(); });
+        if (!status) program.pages().flushPages();
         return status;
     }
     std::optional<int> load(const std::string& input) { return load(std::vector<uint8_t>(input.begin(), input.end())); }
 
     std::vector<uint8_t> cacheFile() const { return pc.file(CacheName); }
-    const LoadStatistics& statistics() const { return program->loader.statistics(); }
+    const LoadStatistics& statistics() const { return program.loader().statistics(); }
 };
 
 // A block of bytes expected at an image address.
@@ -116,7 +116,7 @@ inline void expectGoodLoad(const SetupRecord& setup, const GoodLoadCase& c) {
     EXPECT_EQ(run.statistics().bytesStored, c.bytesStored);
     EXPECT_EQ(run.statistics().highestAddress, c.highestAddress);
     EXPECT_EQ(run.statistics().outOfRange, c.outOfRange);
-    EXPECT_FALSE(run.program->files.fileOpen());
+    EXPECT_FALSE(run.program.files().fileOpen());
     EXPECT_EQ(run.pc.consoleOutput(), "");
 }
 

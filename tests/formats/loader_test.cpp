@@ -31,7 +31,7 @@ TEST_P(ReaderChoice, FollowsTheLowTwoBitsOfFileType) {
     LoadHarness run(loadSetup(c.fileType));
     EXPECT_EQ(run.load(Mixed), std::nullopt);
     EXPECT_EQ(run.cacheFile(), expectedImage(run.imageSize(), c.blocks));
-    EXPECT_FALSE(run.program->files.fileOpen());
+    EXPECT_FALSE(run.program.files().fileOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
 class StoreStep : public testing::Test {
 protected:
     StoreStep() : run(loadSetup(FileBinary, 0)) { run.prepare(""); }  // an 8 KB image
-    Loader& loader() { return run.program->loader; }
+    Loader& loader() { return run.program.loader(); }
     std::vector<uint8_t> flushedImage() {
-        run.program->pages.flushPages();
+        run.program.pages().flushPages();
         return run.cacheFile();
     }
     LoadHarness run;
@@ -90,7 +90,7 @@ TEST_F(StoreStep, CountsRewritesAndKeepsTheHighestAddress) {
 }
 
 TEST_F(StoreStep, RecordDataSubtractsTheOffsetAndStartsAtThePosition) {
-    run.program->setups.liveSetup.setOffset(0x1000);
+    run.program.setups().liveSetup.setOffset(0x1000);
     for (uint8_t i = 0; i < 8; ++i) loader().recordBuffer[i] = uint8_t(0xB0 + i);
     loader().storeRecordData(0x1100, 3, 4);
     EXPECT_EQ(loader().statistics().bytesStored, 4u);
@@ -122,7 +122,7 @@ TEST_F(StoreStep, FormatErrorPrintsTheMessageAndEndsWithStatusOne) {
     auto status = catchExit([&] { loader().formatError("Incorrect Intel Hex format`~"); });
     EXPECT_EQ(status, std::optional<int>(ExitFailure));
     EXPECT_EQ(run.pc.consoleOutput(), formatErrorOutput("Incorrect Intel Hex format"));
-    EXPECT_FALSE(run.program->cache.cacheOpen());
+    EXPECT_FALSE(run.program.cache().cacheOpen());
     EXPECT_EQ(run.pc.openHandles(), 0u);
 }
 
@@ -155,11 +155,11 @@ protected:
         for (const auto& [address, count] : c.runs) {
             std::vector<uint8_t> data(count);
             for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(address + i * 7 + 3);
-            outcome.nextAddresses.push_back(store(run.program->loader, address, data));
+            outcome.nextAddresses.push_back(store(run.program.loader(), address, data));
         }
         outcome.counts = run.pc.dosCounts();
         outcome.statistics = run.statistics();
-        run.program->pages.flushPages();
+        run.program.pages().flushPages();
         outcome.image = run.cacheFile();
         return outcome;
     }

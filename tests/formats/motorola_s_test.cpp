@@ -65,7 +65,7 @@ TEST_P(MotorolaEndType, EndsReading) {
     LoadHarness run(loadSetup(FileMotorola));
     EXPECT_EQ(run.load(file), std::nullopt);
     EXPECT_EQ(run.cacheFile(), expectedImage(run.imageSize(), {{0x10, {1}}}));
-    EXPECT_FALSE(run.program->files.fileOpen());
+    EXPECT_FALSE(run.program.files().fileOpen());
     EXPECT_EQ(run.pc.openHandles(), 1u);
 }
 

@@ -30,8 +30,8 @@ TEST_F(LinkTest, DelayCountFollowsTheMeasuredCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE("T = " + std::to_string(c.measured));
         pc.setMeasuredCount(c.measured);
-        program->link.calibrateDelay();
-        EXPECT_EQ(program->link.delayCount(), c.delayCount);
+        program.link().calibrateDelay();
+        EXPECT_EQ(program.link().delayCount(), c.delayCount);
     }
 }
 
@@ -39,8 +39,8 @@ TEST_F(LinkTest, DelayCountFollowsTheMeasuredCount) {
 // the delay is then the longest one the formula gives.
 TEST_F(LinkTest, ZeroMeasuredCountGivesTheLongestDelay) {
     pc.setMeasuredCount(0);
-    program->link.calibrateDelay();
-    EXPECT_EQ(program->link.delayCount(), 16705);
+    program.link().calibrateDelay();
+    EXPECT_EQ(program.link().delayCount(), 16705);
 }
 
 TEST_F(LinkTest, CalibrationProgramsChannel0AndDisablesInterruptsOnlyToMeasure) {
@@ -65,7 +65,7 @@ TEST_F(LinkTest, CalibrationProgramsChannel0AndDisablesInterruptsOnlyToMeasure) 
     // one is a port delay with interrupts on.
     ASSERT_GT(probe.loops.size(), 1u);
     EXPECT_EQ(probe.loops[0], (std::pair<uint16_t, bool>{7000, false}));
-    const uint16_t delayCount = program->link.delayCount();
+    const uint16_t delayCount = program.link().delayCount();
     for (size_t i = 1; i < probe.loops.size(); ++i)
         if (probe.loops[i] != std::pair<uint16_t, bool>{delayCount, true}) {
             ADD_FAILURE() << "loop " << i << " ran " << probe.loops[i].first << " iterations, interrupts "
@@ -82,10 +82,10 @@ TEST_F(LinkTest, EachDownloadCalibratesAnew) {
     loadImage();
     pc.setMeasuredCount(1000);
     ASSERT_TRUE(download());
-    EXPECT_EQ(program->link.delayCount(), 17);
+    EXPECT_EQ(program.link().delayCount(), 17);
     pc.setMeasuredCount(20000);
     ASSERT_TRUE(download());
-    EXPECT_EQ(program->link.delayCount(), 1);
+    EXPECT_EQ(program.link().delayCount(), 1);
     EXPECT_EQ(model.verdict(), "");
 }
 

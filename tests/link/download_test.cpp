@@ -57,7 +57,7 @@ TEST_F(LinkTest, SampleAddressesComeFromTheirImageBytes) {
         LinkRig rig;
         rig.useSetup(c.romType, c.setSplit);
         rig.attachModel();
-        rig.image.assign(rig.program->geometry.imageSize(), 0x00);
+        rig.image.assign(rig.program.geometry().imageSize(), 0x00);
         for (size_t i = 0; i < c.imageAddresses.size(); ++i) rig.image[c.imageAddresses[i]] = uint8_t(0x11 * (i + 1));
         rig.openImage();
         ASSERT_TRUE(rig.download());
@@ -73,7 +73,7 @@ TEST_F(LinkTest, SecondDownloadReplacesTheFirstAndIsCheckedAgain) {
     loadImage(7);
     ASSERT_TRUE(download());
     image = patternImage(image.size(), 8);
-    for (uint32_t a = 0; a < image.size(); ++a) program->pages.writeImageByte(a, image[a]);
+    for (uint32_t a = 0; a < image.size(); ++a) program.pages().writeImageByte(a, image[a]);
     ASSERT_TRUE(download());
     EXPECT_EQ(model.verdict(), "");
     EXPECT_EQ(model.checker().downloadsCompleted(), 2u);

@@ -75,7 +75,7 @@ public:
     // The emulator model set up like the live setup, on `base`.
     void attachModel(uint16_t base = Lpt1, uint8_t pulses27010 = Expected27010Pulses,
                      uint8_t passes27010 = Expected27010Passes) {
-        const SetupRecord& setup = program->setups.liveSetup;
+        const SetupRecord& setup = program.setups().liveSetup;
         model.configure({setup.romType, setup.setSplit, setup.fastDelays != 0, pulses27010, passes27010});
         pc.attachDevice(base, &model);
     }
@@ -90,14 +90,14 @@ public:
     }
     bool download() {
         bool sent = false;
-        EXPECT_FALSE(catchExit([&] { sent = program->link.downloadImage(); }));
+        EXPECT_FALSE(catchExit([&] { sent = program.link().downloadImage(); }));
         return sent;
     }
     // Every unit holds, for every pass, the bytes the set x split order
     // gives it.
     void expectUnitsHoldImage() {
-        const uint8_t setSplit = program->setups.liveSetup.setSplit;
-        const uint32_t R = program->geometry.chipSize();
+        const uint8_t setSplit = program.setups().liveSetup.setSplit;
+        const uint32_t R = program.geometry().chipSize();
         ASSERT_EQ(model.chipSize(), R);
         for (uint8_t chip = 0; chip < model.units(); ++chip) {
             for (uint8_t pass = 0; pass < model.passes(); ++pass) {

@@ -16,7 +16,7 @@ protected:
         const uint16_t bases[] = {lpt1, lpt2, lpt3, lpt4};
         for (unsigned i = 0; i < 4; ++i) pc.setLptBase(i, bases[i]);
     }
-    void usePortSetting(uint8_t setting) { program->setups.liveSetup.portSetting = setting; }
+    void usePortSetting(uint8_t setting) { program.setups().liveSetup.portSetting = setting; }
     // Ports the link touched, the timer's aside.
     std::vector<uint16_t> linkPorts() const {
         std::vector<uint16_t> ports = pc.portsTouched();
@@ -53,7 +53,7 @@ TEST_F(PortSearchTest, ChosenPortIsTheOnlyOneTried) {
                 EXPECT_EQ(wasTouched, i + 1 == setting) << "LPT" << i + 1;
             }
             if (found) {
-                EXPECT_EQ(rig.program->link.emulatorPort(), bases[at]);
+                EXPECT_EQ(rig.program.link().emulatorPort(), bases[at]);
                 EXPECT_EQ(rig.model.verdict(), "");
             }
         }
@@ -65,7 +65,7 @@ TEST_F(PortSearchTest, AutoSkipsAnEmptyEntryWithoutTouchingItsPorts) {
     attachModel(Lpt2);
     usePortSetting(PortAuto);
     ASSERT_TRUE(download());
-    EXPECT_EQ(program->link.emulatorPort(), Lpt2);
+    EXPECT_EQ(program.link().emulatorPort(), Lpt2);
     EXPECT_EQ(linkPorts(), (std::vector<uint16_t>{Lpt2, Lpt2 + 1}));
     EXPECT_EQ(model.verdict(), "");
 }
@@ -82,7 +82,7 @@ TEST_F(PortSearchTest, AutoAndOffTryEveryEntryUpToTheFourth) {
         rig.attachModel(Lpt4);
         rig.loadImage();
         ASSERT_TRUE(rig.download());
-        EXPECT_EQ(rig.program->link.emulatorPort(), Lpt4);
+        EXPECT_EQ(rig.program.link().emulatorPort(), Lpt4);
         EXPECT_EQ(rig.model.verdict(), "");
         // Each failed port got the whole handshake and nothing more.
         for (const sim::StuckBusyDevice* device : {&low, &high}) {

@@ -52,9 +52,9 @@ TEST_F(LinkTest, EditorDownloadCountsEvery256AddressesInThreeColumnsOnEachPass) 
     model.configure({Rom27020, Split1x1, false, 12, 1});
     ScreenWatcher watcher(pc, model);
     pc.attachDevice(Lpt1, &watcher);
-    program->flags.editorActive = true;
-    program->console.openScreen();
-    program->console.setCursor(Column, Row);
+    program.flags().editorActive = true;
+    program.console().openScreen();
+    program.console().setCursor(Column, Row);
     const std::vector<uint16_t> before = pc.windowCells(VideoSegmentColour, 0, 80);
     watcher.start();
 
@@ -66,8 +66,8 @@ TEST_F(LinkTest, EditorDownloadCountsEvery256AddressesInThreeColumnsOnEachPass) 
         for (unsigned step = 0; step < 0x400; ++step) expected.push_back(hex3(step));
     ASSERT_FALSE(watcher.shown.empty());
     EXPECT_EQ(watcher.shown, expected);
-    EXPECT_EQ(program->console.cursorColumn(), Column);
-    EXPECT_EQ(program->console.cursorRow(), Row);
+    EXPECT_EQ(program.console().cursorColumn(), Column);
+    EXPECT_EQ(program.console().cursorRow(), Row);
     // Nothing but the three progress cells changed.
     const std::vector<uint16_t> after = pc.windowCells(VideoSegmentColour, 0, 80);
     ASSERT_EQ(before.size(), after.size());

@@ -15,7 +15,7 @@
 #include "linux/linux_machine.h"
 #include "linux/terminal.h"
 #include "pc/parallel_device.h"
-#include "shell/program.h"
+#include "support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace quil::pc {
@@ -55,15 +55,15 @@ template <typename Rig>
 class CalibrationContract : public ::testing::Test {
 protected:
     Rig rig;
-    std::unique_ptr<Program> program = std::make_unique<Program>(rig.machine());
+    ProgramParts program{rig.machine()};
 
     // The longest of a few calibrations: on a real clock the process may
     // be put aside during one, which only ever makes the loop look slower.
     uint16_t calibrate() {
         uint16_t best = 0;
         for (int attempt = 0; attempt < 5; ++attempt) {
-            program->link.calibrateDelay();
-            best = std::max(best, program->link.delayCount());
+            program.link().calibrateDelay();
+            best = std::max(best, program.link().delayCount());
         }
         return best;
     }
@@ -90,7 +90,7 @@ TYPED_TEST(CalibrationContract, TheDelayLastsAboutOneMicrosecond) {
 }
 
 TYPED_TEST(CalibrationContract, TheTimerIsLeftRunningAndInterruptsOn) {
-    this->program->link.calibrateDelay();
+    this->program.link().calibrateDelay();
     Machine& machine = this->rig.machine();
     machine.portOut(0x43, 0x00);
     uint16_t first = uint16_t(machine.portIn(0x40) | machine.portIn(0x40) << 8);
@@ -106,14 +106,14 @@ TYPED_TEST(CalibrationContract, TheTimerIsLeftRunningAndInterruptsOn) {
 TEST(SimulatedClockCalibration, MeasuresExactlyTheCountSet) {
     const uint16_t table[] = {1, 3, 5, 999, 1001, 4175, 16703, 16705, 32767, 65531, 65533, 0xFFFF};
     sim::SimPc pc;
-    auto program = std::make_unique<Program>(pc);
+    ProgramParts program(pc);
     for (uint16_t measured : table) {
         SCOPED_TRACE("T = " + std::to_string(measured));
         pc.setMeasuredCount(measured);
         pc.countingLoop(3);  // leave the clock at some odd moment
         for (int again = 0; again < 2; ++again) {  // and again at once, as a second download does
-            program->link.calibrateDelay();
-            EXPECT_EQ(program->link.delayCount(), uint16_t(16704 / measured + 1));
+            program.link().calibrateDelay();
+            EXPECT_EQ(program.link().delayCount(), uint16_t(16704 / measured + 1));
         }
     }
 }

@@ -10,7 +10,7 @@ namespace quil::test {
 
 class DiagramTest : public SetupTest {
 protected:
-    SetupDiagram diagram{program->console, setups, program->geometry};
+    SetupDiagram diagram{program.console(), setups, program.geometry()};
 
     // Opens the screen for the setup (mono colours when asked) and fills the
     // window with 'x' in attribute 11, so untouched cells stand out.
@@ -19,8 +19,8 @@ protected:
         live.setSplit = setSplit;
         live.setOffset(offset);
         setups.block.monoFlag = mono ? 1 : 0;
-        program->console.openScreen();
-        program->geometry.computeGeometry();
+        program.console().openScreen();
+        program.geometry().computeGeometry();
         for (unsigned i = 0; i < 80 * 25; ++i) pc.setCell(VideoSegmentColour, uint16_t(2 * i), 0x1100 | 'x');
     }
 

@@ -122,7 +122,7 @@ TEST_F(DrawDiagramTest, FewerChipsLeaveNoTraceOfMore) {
     openFor(Rom27040, Split1x4);
     diagram.drawDiagram();
     live.setSplit = Split1x1;
-    program->geometry.computeGeometry();
+    program.geometry().computeGeometry();
     diagram.drawDiagram();
     EXPECT_EQ(screen(), fresh);
 }

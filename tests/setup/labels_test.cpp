@@ -10,10 +10,10 @@ class LabelsTest : public DiagramTest {
 protected:
     // Prints one label at (30, 5) and returns the glyphs it left there.
     std::string label(LabelRoutine routine, uint8_t chipIndex, unsigned width) {
-        Console& console = program->console;
+        Console& console = program.console();
         console.setCursor(30, 5);
         console.setColour(0x3B);
-        routine(LabelContext{console, live, program->geometry.chipSize(), chipIndex});
+        routine(LabelContext{console, live, program.geometry().chipSize(), chipIndex});
         EXPECT_EQ(console.cursorColumn(), 30 + width) << "the label leaves the cursor after it";
         EXPECT_EQ(attributes(30, 5, width), same(0x3B, width)) << "in the colour in force";
         return glyphs(30, 5, width);

@@ -28,7 +28,7 @@ TEST_F(PicturesTest, ChipColourVariant) {
 
 TEST_F(PicturesTest, ChipMonoVariantLeavesTheLastCellOfRowTwo) {
     openFor(Rom27040, Split1x1, 0, true);
-    ASSERT_TRUE(program->console.monoColours());
+    ASSERT_TRUE(program.console().monoColours());
     diagram.drawPicture(ChipPicture, 15, 8, 0);
     expectRows(15, 8, {
         {" ▄▄▄▄▄▄▄▄ ", same(0x07, 10)},
@@ -116,9 +116,9 @@ TEST_F(PicturesTest, PortMonoVariantDrawsNineAndEightCellsInItsLastRows) {
 TEST_F(PicturesTest, DrawingLeavesCursorAfterLastCharacterAndTheLastColour) {
     openFor(Rom27040, Split1x1);
     diagram.drawPicture(ChipPicture, 15, 8, 0);
-    EXPECT_EQ(program->console.cursorColumn(), 25);
-    EXPECT_EQ(program->console.cursorRow(), 17);
-    EXPECT_EQ(program->console.currentColour(), 0x73);
+    EXPECT_EQ(program.console().cursorColumn(), 25);
+    EXPECT_EQ(program.console().cursorRow(), 17);
+    EXPECT_EQ(program.console().currentColour(), 0x73);
 }
 
 }  // namespace

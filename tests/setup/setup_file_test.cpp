@@ -35,7 +35,7 @@ std::vector<uint8_t> blockBytes(const SetupState& setups) {
 
 class SetupFileTest : public StoreTest {
 protected:
-    SetupState& setups() { return program->setups; }
+    SetupState& setups() { return program.setups(); }
 
     // Puts something other than zero everywhere in the setup state.
     void fillState() {
@@ -46,7 +46,7 @@ protected:
 
     std::optional<bool> load(bool forcedGiven = false, uint8_t forced = 0) {
         std::optional<bool> loaded;
-        auto status = catchExit([&] { loaded = program->setupFile.loadSetupFile(forcedGiven, forced); });
+        auto status = catchExit([&] { loaded = program.setupFile().loadSetupFile(forcedGiven, forced); });
         EXPECT_EQ(status, std::nullopt) << pc.consoleOutput();
         return loaded;
     }
@@ -59,7 +59,7 @@ TEST_F(SetupFileTest, MissingFileFailsQuietlyAndTouchesNothing) {
     EXPECT_EQ(pc.consoleOutput(), Getting);
     EXPECT_EQ(blockBytes(setups()), blockBytes(before));
     EXPECT_EQ(std::memcmp(&setups().liveSetup, &before.liveSetup, sizeof(SetupRecord)), 0);
-    EXPECT_EQ(program->geometry.imageSize(), 0u);  // not computed
+    EXPECT_EQ(program.geometry().imageSize(), 0u);  // not computed
 }
 
 // A file of the wrong length, or one whose current number or codes are out
@@ -115,8 +115,8 @@ TEST_F(SetupFileTest, ValidFileSelectsItsCurrentSetup) {
     EXPECT_EQ(blockBytes(setups()), fullSetupFile());
     EXPECT_EQ(std::memcmp(&setups().liveSetup, &setups().block.storedSetups[4], sizeof(SetupRecord)), 0);
     // setup 4: RomType 27256, SetSplit 2x2
-    EXPECT_EQ(program->geometry.chipSize(), 0x8000u);
-    EXPECT_EQ(program->geometry.imageSize(), 0x20000u);
+    EXPECT_EQ(program.geometry().chipSize(), 0x8000u);
+    EXPECT_EQ(program.geometry().imageSize(), 0x20000u);
     EXPECT_EQ(pc.openHandles(), 0u);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SetupFileTest, HighestCodesAndAnyMonoFlagAreValid) {
     pc.putFile("QUIL.SET", bytes);
     EXPECT_EQ(load(), std::optional<bool>(true));
     EXPECT_EQ(blockBytes(setups()), bytes);
-    EXPECT_EQ(program->geometry.imageSize(), 0x8000u);  // 2764, 4x1
+    EXPECT_EQ(program.geometry().imageSize(), 0x8000u);  // 2764, 4x1
 }
 
 TEST_F(SetupFileTest, SaveStoresLiveSetupInItsSlotAndWrites92Bytes) {
@@ -152,14 +152,14 @@ TEST_F(SetupFileTest, SaveStoresLiveSetupInItsSlotAndWrites92Bytes) {
     ASSERT_EQ(load(true, 6), std::optional<bool>(true));
     setups().liveSetup = makeSetup(Rom27010, Split1x2, FileMotorola, 0x012345, CacheNewFF, PortLpt2, DelaysOn);
     pc.clearConsole();
-    EXPECT_EQ(catchExit([&] { program->setupFile.saveSetupFile(); }), std::nullopt);
+    EXPECT_EQ(catchExit([&] { program.setupFile().saveSetupFile(); }), std::nullopt);
     EXPECT_EQ(pc.consoleOutput(), Saving);
     std::vector<uint8_t> expected = fullSetupFile();
     const uint8_t record[9] = {Rom27010, Split1x2, FileMotorola, 0x45, 0x23, 0x01, CacheNewFF, PortLpt2, DelaysOn};
     std::memcpy(&expected[9 * 6], record, 9);
     expected[91] = 6;
     EXPECT_EQ(pc.file("QUIL.SET"), expected);
-    EXPECT_EQ(program->geometry.imageSize(), 0x40000u);
+    EXPECT_EQ(program.geometry().imageSize(), 0x40000u);
     EXPECT_EQ(pc.openHandles(), 0u);
 }
 
@@ -168,15 +168,15 @@ TEST_F(SetupFileTest, SaveAfterABadFileWritesDefaults) {
     pc.putFile("QUIL.SET", std::vector<uint8_t>(91, 0x33));
     EXPECT_EQ(load(true, 5), std::optional<bool>(false));
     setups().selectStoredSetup();
-    EXPECT_EQ(catchExit([&] { program->setupFile.saveSetupFile(); }), std::nullopt);
+    EXPECT_EQ(catchExit([&] { program.setupFile().saveSetupFile(); }), std::nullopt);
     EXPECT_EQ(pc.file("QUIL.SET"), std::vector<uint8_t>(SetupFileSize, 0));
 }
 
 // --- errors ---
 
-void arrangeSetupFile(sim::SimPc& pc, Program&) { pc.putFile("QUIL.SET", fullSetupFile()); }
-void loadIt(Program& program) { program.setupFile.loadSetupFile(false, 0); }
-void saveIt(Program& program) { program.setupFile.saveSetupFile(); }
+void arrangeSetupFile(sim::SimPc& pc, ProgramParts&) { pc.putFile("QUIL.SET", fullSetupFile()); }
+void loadIt(ProgramParts& program) { program.setupFile().loadSetupFile(false, 0); }
+void saveIt(ProgramParts& program) { program.setupFile().saveSetupFile(); }
 
 TEST(SetupFileErrors, LoadAndSaveFailUnderTheirPrefixes) {
     expectFatalForEveryCode(

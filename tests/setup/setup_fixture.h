@@ -17,8 +17,8 @@ namespace quil::test {
 
 class SetupTest : public ::testing::Test, public ProgramRig {
 protected:
-    SetupState& setups = program->setups;
-    SetupRecord& live = program->setups.liveSetup;
+    SetupState& setups = program.setups();
+    SetupRecord& live = program.setups().liveSetup;
 
     // The attributes of `count` cells from (column, row): "78 0C 07".
     std::string attributes(unsigned column, unsigned row, unsigned count) const {
@@ -48,14 +48,14 @@ protected:
     // run out with status 255; that fails the test.
     std::optional<MenuResult> runMenu() {
         std::optional<MenuResult> result;
-        const std::optional<int> status = catchExit([&] { result = program->menu.setupMenu(); });
+        const std::optional<int> status = catchExit([&] { result = program.menu().setupMenu(); });
         EXPECT_FALSE(status.has_value()) << "the menu ended the run with status " << status.value_or(0);
         return result;
     }
 
     // Runs the menu with the screen kept open afterwards, as from the editor.
     std::optional<MenuResult> runMenuKeepingScreen() {
-        program->flags.editorActive = true;
+        program.flags().editorActive = true;
         return runMenu();
     }
 };

@@ -88,7 +88,7 @@ TEST_F(SetupMenuTest, Golden27256) {
 TEST_F(SetupMenuTest, GoldenMonoColoursOnAColourAdapter) {
     setups.block.monoFlag = 1;
     expectGolden(menuScreen(), "tests/setup/golden/menu_mono.txt");
-    EXPECT_EQ(program->console.videoSegment(), VideoSegmentColour);
+    EXPECT_EQ(program.console().videoSegment(), VideoSegmentColour);
 }
 
 // 1x4 -> 2x1 -> 2x2 -> 4x1 -> 1x1: the screen is that of a fresh 1x1.
@@ -221,13 +221,13 @@ TEST_F(SetupMenuTest, HotKeysStepTheirSettingsWithWrap) {
         SCOPED_TRACE("keys \"" + c.keys + "\" from " + std::to_string(c.start));
         sim::SimPc fresh;
         auto run = makeProgram(fresh);
-        run->flags.editorActive = true;
-        run->setups.liveSetup.*c.setting = c.start;
+        run.flags().editorActive = true;
+        run.setups().liveSetup.*c.setting = c.start;
         fresh.pushKeys(c.keys + "\x1B");
         std::optional<MenuResult> result;
-        EXPECT_FALSE(catchExit([&] { result = run->menu.setupMenu(); }));
+        EXPECT_FALSE(catchExit([&] { result = run.menu().setupMenu(); }));
         EXPECT_EQ(result, MenuResult::Cancelled);
-        EXPECT_EQ(run->setups.liveSetup.*c.setting, c.expected);
+        EXPECT_EQ(run.setups().liveSetup.*c.setting, c.expected);
     }
 }
 
@@ -360,11 +360,11 @@ TEST_F(SetupMenuTest, OffsetEntry) {
         SCOPED_TRACE("keys \"" + c.keys + "\"");
         sim::SimPc fresh;
         auto run = makeProgram(fresh);
-        run->flags.editorActive = true;
-        run->setups.liveSetup.setOffset(0xABCDEF);
+        run.flags().editorActive = true;
+        run.setups().liveSetup.setOffset(0xABCDEF);
         fresh.pushKeys(c.keys + "\x1B");
-        EXPECT_FALSE(catchExit([&] { run->menu.setupMenu(); }));
-        EXPECT_EQ(run->setups.liveSetup.offsetValue(), c.expected);
+        EXPECT_FALSE(catchExit([&] { run.menu().setupMenu(); }));
+        EXPECT_EQ(run.setups().liveSetup.offsetValue(), c.expected);
         // After the redraw the row shows the Offset with blanks where the
         // entry field's markers stood.
         char digits[8];
@@ -404,10 +404,10 @@ TEST_F(SetupMenuTest, EnterAcceptsAndEscCancelsWithoutStoring) {
 // --- entering and leaving ---
 
 TEST_F(SetupMenuTest, SetsMenuShown) {
-    EXPECT_FALSE(program->flags.menuShown);
+    EXPECT_FALSE(program.flags().menuShown);
     pc.pushKeys("\x1B");
     runMenu();
-    EXPECT_TRUE(program->flags.menuShown);
+    EXPECT_TRUE(program.flags().menuShown);
 }
 
 TEST_F(SetupMenuTest, FromTheCommandLevelTheDosScreenComesBack) {
@@ -418,8 +418,8 @@ TEST_F(SetupMenuTest, FromTheCommandLevelTheDosScreenComesBack) {
         for (unsigned i = 0; i < 80 * 25; ++i) fresh.setCell(VideoSegmentColour, uint16_t(2 * i), uint16_t(0x1700 + i % 256));
         const std::string dos = screenText(fresh) + attributeMap(fresh);
         fresh.pushKeys(std::string("R") + key);
-        EXPECT_FALSE(catchExit([&] { run->menu.setupMenu(); }));
-        EXPECT_FALSE(run->console.directVideo());
+        EXPECT_FALSE(catchExit([&] { run.menu().setupMenu(); }));
+        EXPECT_FALSE(run.console().directVideo());
         EXPECT_EQ(screenText(fresh) + attributeMap(fresh), dos);
         EXPECT_EQ(fresh.cursorStart(), 6);
         EXPECT_EQ(fresh.cursorEnd(), 7);
@@ -427,10 +427,10 @@ TEST_F(SetupMenuTest, FromTheCommandLevelTheDosScreenComesBack) {
 }
 
 TEST_F(SetupMenuTest, FromTheEditorTheScreenStaysOpen) {
-    program->console.openScreen();
+    program.console().openScreen();
     pc.pushKeys("\r");
     EXPECT_EQ(runMenuKeepingScreen(), MenuResult::Accepted);
-    EXPECT_TRUE(program->console.directVideo());
+    EXPECT_TRUE(program.console().directVideo());
     EXPECT_EQ(glyphs(13, 1, 4), "ROM:");
 }
 

@@ -32,11 +32,11 @@ const ModeCase Modes[] = {{CacheUpdate, 0xFF, "Update"}, {CacheNewFF, 0xFF, "New
 
 class CacheFileTest : public StoreTest {
 protected:
-    CacheFile& cache() { return program->cache; }
+    CacheFile& cache() { return program.cache(); }
     void run(const std::function<void()>& body) { ASSERT_EQ(catchExit(body), std::nullopt) << pc.consoleOutput(); }
     bool slotsEmpty() {
         for (uint8_t i = 0; i < PageSlotCount; ++i) {
-            if (program->pages.slot(i).flags != 0) return false;
+            if (program.pages().slot(i).flags != 0) return false;
         }
         return true;
     }
@@ -47,7 +47,7 @@ TEST_F(CacheFileTest, FileOfTheRightLengthIsKept) {
     useSetup(Rom27128, Split1x2);
     for (const ModeCase& mode : Modes) {
         SCOPED_TRACE(mode.name);
-        program->setups.liveSetup.cacheMode = mode.cacheMode;
+        program.setups().liveSetup.cacheMode = mode.cacheMode;
         pc.putFile("QUIL.BIN", pattern(imageSize()));
         pc.clearConsole();
         pc.resetDosCounts();
@@ -57,9 +57,9 @@ TEST_F(CacheFileTest, FileOfTheRightLengthIsKept) {
         EXPECT_EQ(pc.dosCounts().write, 0u);
         EXPECT_TRUE(cache().cacheOpen());
         EXPECT_TRUE(slotsEmpty());
-        EXPECT_FALSE(program->files.fileOpen());
+        EXPECT_FALSE(program.files().fileOpen());
         EXPECT_EQ(pc.openHandles(), 1u);  // the cache handle alone
-        run([&] { EXPECT_EQ(program->pages.readImageByte(20000), pattern(imageSize())[20000]); });
+        run([&] { EXPECT_EQ(program.pages().readImageByte(20000), pattern(imageSize())[20000]); });
         EXPECT_EQ(pc.file("QUIL.BIN"), pattern(imageSize()));
         run([&] { cache().closeCacheFile(); });
     }
@@ -84,16 +84,16 @@ TEST(CacheFile, FileOfAnyOtherLengthIsRecreatedWithTheFillByte) {
             SCOPED_TRACE(std::string(mode.name) + ", " + length.name);
             sim::SimPc pc;
             auto program = makeProgram(pc);
-            program->setups.liveSetup = makeSetup(Rom27128, Split2x1, FileIntel, 0, mode.cacheMode);
-            program->geometry.computeGeometry();
-            const long size = long(program->geometry.imageSize());
+            program.setups().liveSetup = makeSetup(Rom27128, Split2x1, FileIntel, 0, mode.cacheMode);
+            program.geometry().computeGeometry();
+            const long size = long(program.geometry().imageSize());
             if (length.present) pc.putFile("QUIL.BIN", pattern(size_t(length.relative ? size + length.bytes : length.bytes)));
-            EXPECT_EQ(catchExit([&] { program->cache.openCacheFile(); }), std::nullopt);
+            EXPECT_EQ(catchExit([&] { program.cache().openCacheFile(); }), std::nullopt);
             EXPECT_EQ(pc.consoleOutput(), Opening);
             EXPECT_EQ(pc.file("QUIL.BIN"), filled(size_t(size), mode.fill));
-            EXPECT_TRUE(program->cache.cacheOpen());
+            EXPECT_TRUE(program.cache().cacheOpen());
             EXPECT_EQ(pc.openHandles(), 1u);
-            EXPECT_EQ(catchExit([&] { EXPECT_EQ(program->pages.readImageByte(uint32_t(size - 1)), mode.fill); }),
+            EXPECT_EQ(catchExit([&] { EXPECT_EQ(program.pages().readImageByte(uint32_t(size - 1)), mode.fill); }),
                       std::nullopt);
         }
     }
@@ -112,14 +112,14 @@ TEST(CacheFile, CreateFillsTheWholeImage) {
             SCOPED_TRACE(std::string(mode.name) + ", " + std::to_string(c.writes) + " pages");
             sim::SimPc pc;
             auto program = makeProgram(pc);
-            program->setups.liveSetup = makeSetup(c.romType, c.setSplit, FileIntel, 0, mode.cacheMode);
-            program->geometry.computeGeometry();
-            pc.putFile("QUIL.BIN", pattern(program->geometry.imageSize()));  // the right length, still replaced
-            EXPECT_EQ(catchExit([&] { program->cache.createCacheFile(); }), std::nullopt);
+            program.setups().liveSetup = makeSetup(c.romType, c.setSplit, FileIntel, 0, mode.cacheMode);
+            program.geometry().computeGeometry();
+            pc.putFile("QUIL.BIN", pattern(program.geometry().imageSize()));  // the right length, still replaced
+            EXPECT_EQ(catchExit([&] { program.cache().createCacheFile(); }), std::nullopt);
             EXPECT_EQ(pc.consoleOutput(), Creating);
             EXPECT_EQ(pc.dosCounts().write, c.writes);
-            EXPECT_EQ(pc.file("QUIL.BIN"), filled(program->geometry.imageSize(), mode.fill));
-            EXPECT_TRUE(program->cache.cacheOpen());
+            EXPECT_EQ(pc.file("QUIL.BIN"), filled(program.geometry().imageSize(), mode.fill));
+            EXPECT_TRUE(program.cache().cacheOpen());
             EXPECT_EQ(pc.openHandles(), 1u);
         }
     }
@@ -129,7 +129,7 @@ TEST_F(CacheFileTest, CloseWritesBackAndCloses) {
     useSetup(Rom2764, Split1x4);
     run([&] {
         cache().createCacheFile();
-        program->pages.writeImageByte(3 * 8192 + 1, 0x5A);
+        program.pages().writeImageByte(3 * 8192 + 1, 0x5A);
     });
     pc.clearConsole();
     run([&] { cache().closeCacheFile(); });
@@ -144,7 +144,7 @@ TEST_F(CacheFileTest, AbandonClosesWithoutWritingBack) {
     useSetup(Rom2764, Split1x4, CacheNew00);
     run([&] {
         cache().createCacheFile();
-        program->pages.writeImageByte(100, 0x5A);
+        program.pages().writeImageByte(100, 0x5A);
     });
     pc.clearConsole();
     pc.resetDosCounts();
@@ -164,26 +164,26 @@ TEST_F(CacheFileTest, ReopenAfterCloseKeepsTheImage) {
     useSetup(Rom27256, Split1x1);
     run([&] {
         cache().createCacheFile();
-        program->pages.writeImageByte(0x7FFF, 0x01);
+        program.pages().writeImageByte(0x7FFF, 0x01);
         cache().closeCacheFile();
         cache().openCacheFile();
-        EXPECT_EQ(program->pages.readImageByte(0x7FFF), 0x01);
+        EXPECT_EQ(program.pages().readImageByte(0x7FFF), 0x01);
     });
     EXPECT_EQ(pc.dosCounts().create, 1u);
 }
 
 // --- errors ---
 
-std::function<void(sim::SimPc&, Program&)> cacheSetup(bool withFile, long lengthChange = 0) {
-    return [withFile, lengthChange](sim::SimPc& pc, Program& program) {
-        program.setups.liveSetup = makeSetup(Rom27128, Split1x2, FileIntel);
-        program.geometry.computeGeometry();
-        if (withFile) pc.putFile("QUIL.BIN", pattern(size_t(long(program.geometry.imageSize()) + lengthChange)));
+std::function<void(sim::SimPc&, ProgramParts&)> cacheSetup(bool withFile, long lengthChange = 0) {
+    return [withFile, lengthChange](sim::SimPc& pc, ProgramParts& program) {
+        program.setups().liveSetup = makeSetup(Rom27128, Split1x2, FileIntel);
+        program.geometry().computeGeometry();
+        if (withFile) pc.putFile("QUIL.BIN", pattern(size_t(long(program.geometry().imageSize()) + lengthChange)));
     };
 }
 
-void openCache(Program& program) { program.cache.openCacheFile(); }
-void createCache(Program& program) { program.cache.createCacheFile(); }
+void openCache(ProgramParts& program) { program.cache().openCacheFile(); }
+void createCache(ProgramParts& program) { program.cache().createCacheFile(); }
 
 TEST(CacheFileErrors, EveryStepFailsUnderItsPrefix) {
     const FatalPath paths[] = {
@@ -214,13 +214,13 @@ TEST(CacheFileErrors, EveryStepFailsUnderItsPrefix) {
 TEST(CacheFileErrors, AFailedCloseAfterTheFillFailsUnderFileWrite) {
     sim::SimPc pc;
     auto program = makeProgram(pc);
-    cacheSetup(false)(pc, *program);
+    cacheSetup(false)(pc, program);
     pc.failCall(sim::DosCall::Close, DosErrorAccessDenied);
-    EXPECT_EQ(catchExit([&] { program->cache.createCacheFile(); }), std::optional<int>(1));
+    EXPECT_EQ(catchExit([&] { program.cache().createCacheFile(); }), std::optional<int>(1));
     EXPECT_NE(pc.consoleOutput().find("\r\nFILE WRITE ERROR!!!  \x07" "Access denied\r\n"), std::string::npos)
         << pc.consoleOutput();
     EXPECT_EQ(pc.dosCounts().open, 0u);
-    EXPECT_FALSE(program->cache.cacheOpen());
+    EXPECT_FALSE(program.cache().cacheOpen());
 }
 
 TEST(CacheFileErrors, DiskFullWhileFillingIsInsufficientDiskSpace) {

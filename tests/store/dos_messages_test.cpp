@@ -28,7 +28,7 @@ TEST(DosMessages, ReportPutsNewLineAndPrefixFirstAndEndsTheRunWithStatusOne) {
         SCOPED_TRACE(error.code);
         sim::SimPc pc;
         auto program = makeProgram(pc);
-        EXPECT_EQ(catchExit([&] { failOnDosError(program->exit, PrefixCacheFile, error.code); }),
+        EXPECT_EQ(catchExit([&] { failOnDosError(program.exit(), PrefixCacheFile, error.code); }),
                   std::optional<int>(1));
         EXPECT_EQ(pc.consoleOutput(), fileErrorReport("CACHE FILE ", error.message));
     }

@@ -26,7 +26,7 @@ std::vector<uint8_t> readToEnd(FileLayer& files) {
 
 class FileLayerTest : public StoreTest {
 protected:
-    FileLayer& files() { return program->files; }
+    FileLayer& files() { return program.files(); }
 };
 
 TEST_F(FileLayerTest, MissingFileIsNotFoundWithNothingPrinted) {
@@ -50,10 +50,10 @@ TEST(FileLayer, ReadsEveryByteAndClosesAtTheEnd) {
         auto program = makeProgram(pc);
         pc.putFile("DATA.BIN", counting(c.length));
         pc.resetDosCounts();
-        ASSERT_EQ(program->files.openFile("data.bin"), OpenResult::Opened);
-        EXPECT_TRUE(program->files.fileOpen());
-        EXPECT_EQ(readToEnd(program->files), counting(c.length));
-        EXPECT_FALSE(program->files.fileOpen());
+        ASSERT_EQ(program.files().openFile("data.bin"), OpenResult::Opened);
+        EXPECT_TRUE(program.files().fileOpen());
+        EXPECT_EQ(readToEnd(program.files()), counting(c.length));
+        EXPECT_FALSE(program.files().fileOpen());
         EXPECT_EQ(pc.dosCounts().read, c.dosReads);
         EXPECT_EQ(pc.dosCounts().close, 1u);
         EXPECT_EQ(pc.openHandles(), 0u);
@@ -85,13 +85,13 @@ TEST(FileLayer, WritesFullBuffersOnlyWhenTheNextByteComes) {
         auto program = makeProgram(pc);
         pc.putFile("OUT.BIN", filled(50000, 0xEE));  // truncated by the create
         pc.resetDosCounts();
-        program->files.createFile("OUT.BIN");
-        EXPECT_TRUE(program->files.fileOpen());
-        for (uint8_t byte : counting(c.length)) program->files.writeFileByte(byte);
+        program.files().createFile("OUT.BIN");
+        EXPECT_TRUE(program.files().fileOpen());
+        for (uint8_t byte : counting(c.length)) program.files().writeFileByte(byte);
         EXPECT_EQ(pc.dosCounts().write, c.writesBeforeFlush);
-        program->files.flushAndCloseFile();
+        program.files().flushAndCloseFile();
         EXPECT_EQ(pc.dosCounts().write, c.writesBeforeFlush + 1);
-        EXPECT_FALSE(program->files.fileOpen());
+        EXPECT_FALSE(program.files().fileOpen());
         EXPECT_EQ(pc.file("OUT.BIN"), counting(c.length));
         EXPECT_EQ(pc.openHandles(), 0u);
     }
@@ -124,15 +124,15 @@ TEST_F(FileLayerTest, MissingDirectoryIsPathNotFound) {
 
 // --- every error path, with every code ---
 
-void arrangeInputFile(sim::SimPc& pc, Program&) { pc.putFile("IN.HEX", counting(100)); }
+void arrangeInputFile(sim::SimPc& pc, ProgramParts&) { pc.putFile("IN.HEX", counting(100)); }
 
-void openAndReadAll(Program& program) {
-    if (program.files.openFile("IN.HEX") == OpenResult::Opened) readToEnd(program.files);
+void openAndReadAll(ProgramParts& program) {
+    if (program.files().openFile("IN.HEX") == OpenResult::Opened) readToEnd(program.files());
 }
 
-void writeBytes(Program& program, size_t count) {
-    program.files.createFile("OUT.BIN");
-    for (size_t i = 0; i < count; ++i) program.files.writeFileByte(uint8_t(i));
+void writeBytes(ProgramParts& program, size_t count) {
+    program.files().createFile("OUT.BIN");
+    for (size_t i = 0; i < count; ++i) program.files().writeFileByte(uint8_t(i));
 }
 
 TEST(FileLayerErrors, OpenFailsUnderInputFileForEveryCodeButNotFound) {
@@ -143,25 +143,25 @@ TEST(FileLayerErrors, OpenFailsUnderInputFileForEveryCodeButNotFound) {
 TEST(FileLayerErrors, ReadFailsUnderFileRead) {
     expectFatalForEveryCode({"first read", arrangeInputFile, failNext(sim::DosCall::Read), openAndReadAll, "FILE READ "});
     expectFatalForEveryCode({"refill read",
-                             [](sim::SimPc& pc, Program&) { pc.putFile("IN.HEX", counting(9000)); },
+                             [](sim::SimPc& pc, ProgramParts&) { pc.putFile("IN.HEX", counting(9000)); },
                              failNext(sim::DosCall::Read, 1), openAndReadAll, "FILE READ "});
 }
 
 TEST(FileLayerErrors, CreateFailsUnderOutputFile) {
     expectFatalForEveryCode({"create", nullptr, failNext(sim::DosCall::Create),
-                             [](Program& program) { program.files.createFile("OUT.BIN"); }, "OUTPUT FILE "});
+                             [](ProgramParts& program) { program.files().createFile("OUT.BIN"); }, "OUTPUT FILE "});
 }
 
 TEST(FileLayerErrors, WriteOfAFullBufferFailsUnderFileWrite) {
     expectFatalForEveryCode({"write", nullptr, failNext(sim::DosCall::Write),
-                             [](Program& program) { writeBytes(program, FileBufferSize + 1); }, "FILE WRITE "});
+                             [](ProgramParts& program) { writeBytes(program, FileBufferSize + 1); }, "FILE WRITE "});
 }
 
 TEST(FileLayerErrors, FlushFailsUnderFileWrite) {
     auto flushAfter = [](size_t count) {
-        return [count](Program& program) {
+        return [count](ProgramParts& program) {
             writeBytes(program, count);
-            program.files.flushAndCloseFile();
+            program.files().flushAndCloseFile();
         };
     };
     expectFatalForEveryCode({"flush of 10 bytes", nullptr, failNext(sim::DosCall::Write), flushAfter(10), "FILE WRITE "});
@@ -172,18 +172,18 @@ TEST(FileLayerErrors, FlushFailsUnderFileWrite) {
 TEST(FileLayerErrors, ShortWritesAreInsufficientDiskSpace) {
     const FatalPath paths[] = {
         {"short full buffer", nullptr, diskRoomFor(100),
-         [](Program& program) { writeBytes(program, FileBufferSize + 1); }, "FILE WRITE "},
+         [](ProgramParts& program) { writeBytes(program, FileBufferSize + 1); }, "FILE WRITE "},
         {"short flush", nullptr, diskRoomFor(100),
-         [](Program& program) {
+         [](ProgramParts& program) {
              writeBytes(program, 101);
-             program.files.flushAndCloseFile();
+             program.files().flushAndCloseFile();
          },
          "FILE WRITE "},
         {"short whole buffer", nullptr, diskRoomFor(FileBufferSize + 1),
-         [](Program& program) {
-             program.files.createFile("FILL.BIN");
-             program.files.writeWholeBuffer();
-             program.files.writeWholeBuffer();
+         [](ProgramParts& program) {
+             program.files().createFile("FILL.BIN");
+             program.files().writeWholeBuffer();
+             program.files().writeWholeBuffer();
          },
          "FILE WRITE "},
     };
@@ -204,12 +204,12 @@ TEST(FileLayerErrors, AFailedCloseOfAWrittenFileFailsUnderFileWrite) {
         auto program = makeProgram(pc);
         pc.failCall(sim::DosCall::Close, c.code);
         auto status = catchExit([&] {
-            writeBytes(*program, 10);
-            program->files.flushAndCloseFile();
+            writeBytes(program, 10);
+            program.files().flushAndCloseFile();
         });
         EXPECT_EQ(status, std::optional<int>(1));
         EXPECT_EQ(pc.consoleOutput(), std::string("\r\nFILE WRITE ERROR!!!  \x07") + c.message + "\r\n\r\n");
-        EXPECT_FALSE(program->files.fileOpen());
+        EXPECT_FALSE(program.files().fileOpen());
     }
 }
 
@@ -219,7 +219,7 @@ TEST(FileLayerErrors, AFileBeingWrittenKeepsWhatDosReceived) {
     sim::SimPc pc;
     auto program = makeProgram(pc);
     pc.failCall(sim::DosCall::Write, DosErrorAccessDenied, 1);
-    EXPECT_EQ(catchExit([&] { writeBytes(*program, 2 * FileBufferSize + 1); }), std::optional<int>(1));
+    EXPECT_EQ(catchExit([&] { writeBytes(program, 2 * FileBufferSize + 1); }), std::optional<int>(1));
     EXPECT_EQ(pc.file("OUT.BIN").size(), FileBufferSize);
     EXPECT_EQ(pc.openHandles(), 0u);
 }

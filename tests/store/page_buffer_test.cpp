@@ -29,12 +29,12 @@ protected:
     void SetUp() override {
         useSetup(Rom27040, Split4x1);
         pc.putFile("QUIL.BIN", patternImage(imageSize()));
-        ASSERT_EQ(catchExit([&] { program->cache.openCacheFile(); }), std::nullopt);
+        ASSERT_EQ(catchExit([&] { program.cache().openCacheFile(); }), std::nullopt);
         pc.resetDosCounts();
         pc.clearConsole();
     }
 
-    PageBuffer& pages() { return program->pages; }
+    PageBuffer& pages() { return program.pages(); }
     void run(const std::function<void()>& body) { ASSERT_EQ(catchExit(body), std::nullopt) << pc.consoleOutput(); }
     void touch(uint32_t page, uint32_t offset = 100) {
         run([&] { EXPECT_EQ(pages().readImageByte(page * Page + offset), patternByte(page * Page + offset)); });
@@ -197,7 +197,7 @@ TEST_F(PageBufferTest, FlushLeavesTheFileEqualToTheImage) {
 TEST_F(PageBufferTest, FatalErrorKeepsOnlyTheEvictedPages) {
     for (uint32_t page = 1; page <= 6; ++page) write(page * Page + 100, 0xAA);
     EXPECT_EQ(slotPages(), (std::vector<int>{1, 2, 3, 6}));
-    EXPECT_EQ(catchExit([&] { program->files.openFile("NODIR\\PROG.HEX"); }), std::optional<int>(1));
+    EXPECT_EQ(catchExit([&] { program.files().openFile("NODIR\\PROG.HEX"); }), std::optional<int>(1));
     EXPECT_EQ(pc.consoleOutput(), fileErrorReport("INPUT FILE ", "Path not found"));
     std::vector<uint8_t> expected = patternImage(imageSize());
     expected[4 * Page + 100] = 0xAA;
@@ -232,7 +232,7 @@ TEST_F(PageBufferTest, SequentialSweepCallsDosOncePerPage) {
 // Four sweeps side by side, as the 4x1 download reads the same offset of the
 // four chips in turn: each sweep keeps its page, so every page loads once.
 TEST_F(PageBufferTest, FourInterleavedSweepsLoadEveryPageOnce) {
-    const uint32_t chip = program->geometry.chipSize();
+    const uint32_t chip = program.geometry().chipSize();
     bool same = true;
     run([&] {
         for (uint32_t offset = 0; offset < chip; ++offset) {
@@ -250,36 +250,36 @@ TEST_F(PageBufferTest, FourInterleavedSweepsLoadEveryPageOnce) {
 // --- page errors, all under "CACHE FILE " ---
 
 // A 27128 cache file (two pages a chip) created afresh, then `then`.
-std::function<void(sim::SimPc&, Program&)> openCache(uint8_t setSplit, std::function<void(Program&)> then = nullptr) {
-    return [setSplit, then](sim::SimPc&, Program& program) {
-        program.setups.liveSetup = makeSetup(Rom27128, setSplit, FileIntel);
-        program.geometry.computeGeometry();
-        program.cache.createCacheFile();
+std::function<void(sim::SimPc&, ProgramParts&)> openCache(uint8_t setSplit, std::function<void(ProgramParts&)> then = nullptr) {
+    return [setSplit, then](sim::SimPc&, ProgramParts& program) {
+        program.setups().liveSetup = makeSetup(Rom27128, setSplit, FileIntel);
+        program.geometry().computeGeometry();
+        program.cache().createCacheFile();
         if (then) then(program);
     };
 }
 
-void readAt(Program& program, uint32_t address) { program.pages.readImageByte(address); }
+void readAt(ProgramParts& program, uint32_t address) { program.pages().readImageByte(address); }
 
 TEST(PageBufferErrors, PageTrafficFailsUnderCacheFile) {
-    auto dirtyFirstPage = [](Program& program) { program.pages.writeImageByte(0, 1); };
-    auto dirtyFourPages = [](Program& program) {
-        for (uint32_t page = 0; page < 4; ++page) program.pages.writeImageByte(page * Page + 9, 1);
+    auto dirtyFirstPage = [](ProgramParts& program) { program.pages().writeImageByte(0, 1); };
+    auto dirtyFourPages = [](ProgramParts& program) {
+        for (uint32_t page = 0; page < 4; ++page) program.pages().writeImageByte(page * Page + 9, 1);
     };
-    auto flush = [](Program& program) { program.pages.flushPages(); };
+    auto flush = [](ProgramParts& program) { program.pages().flushPages(); };
     const FatalPath paths[] = {
-        {"seek to load", openCache(Split1x1), failNext(sim::DosCall::Seek), [](Program& p) { readAt(p, 5); },
+        {"seek to load", openCache(Split1x1), failNext(sim::DosCall::Seek), [](ProgramParts& p) { readAt(p, 5); },
          "CACHE FILE "},
-        {"page read", openCache(Split1x1), failNext(sim::DosCall::Read), [](Program& p) { readAt(p, Page + 5); },
+        {"page read", openCache(Split1x1), failNext(sim::DosCall::Read), [](ProgramParts& p) { readAt(p, Page + 5); },
          "CACHE FILE "},
         {"seek to write back", openCache(Split1x1, dirtyFirstPage), failNext(sim::DosCall::Seek), flush,
          "CACHE FILE "},
         {"page write in flush", openCache(Split1x1, dirtyFirstPage), failNext(sim::DosCall::Write), flush,
          "CACHE FILE "},
         {"page write on eviction", openCache(Split1x4, dirtyFourPages), failNext(sim::DosCall::Write),
-         [](Program& p) { readAt(p, 4 * Page); }, "CACHE FILE "},
+         [](ProgramParts& p) { readAt(p, 4 * Page); }, "CACHE FILE "},
         {"page write in close", openCache(Split1x1, dirtyFirstPage), failNext(sim::DosCall::Write),
-         [](Program& p) { p.cache.closeCacheFile(); }, "CACHE FILE ", "Closing cache file...\r\n"},
+         [](ProgramParts& p) { p.cache().closeCacheFile(); }, "CACHE FILE ", "Closing cache file...\r\n"},
     };
     for (const FatalPath& path : paths) expectFatalForEveryCode(path);
 }
@@ -287,8 +287,8 @@ TEST(PageBufferErrors, PageTrafficFailsUnderCacheFile) {
 // A page that does not fit on a full disk: here a page beyond the end of a
 // two-page file, so that writing it back must grow the file.
 TEST(PageBufferErrors, ShortPageWriteIsInsufficientDiskSpace) {
-    FatalPath path{"short page write", openCache(Split1x1, [](Program& p) { p.pages.writeImageByte(5 * Page, 1); }),
-                   diskRoomFor(100), [](Program& p) { p.pages.flushPages(); }, "CACHE FILE "};
+    FatalPath path{"short page write", openCache(Split1x1, [](ProgramParts& p) { p.pages().writeImageByte(5 * Page, 1); }),
+                   diskRoomFor(100), [](ProgramParts& p) { p.pages().flushPages(); }, "CACHE FILE "};
     expectFatalReport(path, 0, "Insufficient disk space");
 }
 

@@ -17,18 +17,18 @@ namespace quil::test {
 class ProgramRig {
 public:
     sim::SimPc pc;
-    std::unique_ptr<Program> program = makeProgram(pc);
+    ProgramParts program = makeProgram(pc);
 
     // `setup` in force, with its geometry.
     void useLiveSetup(const SetupRecord& setup) {
-        program->setups.liveSetup = setup;
-        program->geometry.computeGeometry();
+        program.setups().liveSetup = setup;
+        program.geometry().computeGeometry();
     }
-    uint32_t imageSize() const { return program->geometry.imageSize(); }
+    uint32_t imageSize() const { return program.geometry().imageSize(); }
     // QUIL.BIN holding `bytes`, opened for the page slots.
     void openCacheHolding(const std::vector<uint8_t>& bytes) {
         pc.putFile("QUIL.BIN", bytes);
-        ASSERT_FALSE(catchExit([&] { program->cache.openCacheFile(); }));
+        ASSERT_FALSE(catchExit([&] { program.cache().openCacheFile(); }));
     }
 
     // The 80 x 25 colour window read back: one cell, the glyphs of `count`

@@ -2,7 +2,7 @@
 
 namespace quil::test {
 
-std::unique_ptr<Program> makeProgram(sim::SimPc& pc) { return std::make_unique<Program>(pc); }
+ProgramParts makeProgram(sim::SimPc& pc) { return ProgramParts(pc); }
 
 std::optional<int> catchExit(const std::function<void()>& body) {
     try {
@@ -16,7 +16,7 @@ std::optional<int> catchExit(const std::function<void()>& body) {
 int runProgram(sim::SimPc& pc, const std::string& commandTail) {
     pc.setCommandTail(commandTail);
     auto program = makeProgram(pc);
-    auto status = catchExit([&] { program->run(); });
+    auto status = catchExit([&] { program.run(); });
     return status ? *status : -1;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/program.h"
+#include "support/program_parts.h"
 #include "sim/sim_pc.h"
 
 namespace quil::test {
@@ -15,7 +15,7 @@ namespace quil::test {
 int runProgram(sim::SimPc& pc, const std::string& commandTail);
 
 // A fresh Program on `pc`, for tests that call its parts directly.
-std::unique_ptr<Program> makeProgram(sim::SimPc& pc);
+ProgramParts makeProgram(sim::SimPc& pc);
 
 // Runs `body`; returns the exit status when it ended the run through the
 // terminate service, or nullopt when it returned normally.

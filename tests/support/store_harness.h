@@ -56,9 +56,9 @@ inline std::vector<uint8_t> filled(size_t count, uint8_t value) { return std::ve
 // the status lines `lead` that it prints first.
 struct FatalPath {
     std::string name;
-    std::function<void(sim::SimPc&, Program&)> arrange;
+    std::function<void(sim::SimPc&, ProgramParts&)> arrange;
     std::function<void(sim::SimPc&, uint16_t code)> inject;
-    std::function<void(Program&)> act;
+    std::function<void(ProgramParts&)> act;
     std::string prefix;
     std::string lead = "";
 };
@@ -70,11 +70,11 @@ inline void expectFatalReport(const FatalPath& path, uint16_t code, const std::s
     sim::SimPc pc;
     auto program = makeProgram(pc);
     if (path.arrange) {
-        ASSERT_EQ(catchExit([&] { path.arrange(pc, *program); }), std::nullopt) << pc.consoleOutput();
+        ASSERT_EQ(catchExit([&] { path.arrange(pc, program); }), std::nullopt) << pc.consoleOutput();
     }
     pc.clearConsole();
     path.inject(pc, code);
-    EXPECT_EQ(catchExit([&] { path.act(*program); }), std::optional<int>(1));
+    EXPECT_EQ(catchExit([&] { path.act(program); }), std::optional<int>(1));
     EXPECT_EQ(pc.consoleOutput(), path.lead + fileErrorReport(path.prefix, message));
     EXPECT_EQ(pc.openHandles(), 0u);
 }
