@@ -47,7 +47,10 @@ bool PcMachine::dosDirectInput(uint8_t& character) {
 
 void PcMachine::dosIdle() { idle(); }
 
-void PcMachine::dosTerminate(uint8_t returnCode) { terminate(returnCode); }
+void PcMachine::dosTerminate(uint8_t returnCode) {
+    terminate(returnCode);
+    __builtin_unreachable();  // the host's terminate never returns
+}
 
 uint8_t PcMachine::pspByte(uint8_t offset) { return tail_.pspByte(offset); }
 

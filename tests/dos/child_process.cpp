@@ -18,17 +18,17 @@ void redirect(const std::string& path, int descriptor, int flags) {
     if (file != descriptor) close(file);
 }
 
-[[noreturn]] void becomeChild(const ChildSpec& spec) {
-    if (spec.ownSession) setsid();
-    if (chdir(spec.directory.c_str()) != 0) _exit(126);
-    redirect(spec.input, 0, O_RDONLY);
-    redirect(spec.output, 1, O_WRONLY | O_CREAT | O_TRUNC);
-    redirect(spec.errors, 2, O_WRONLY | O_CREAT | O_TRUNC);
+[[noreturn]] void becomeChild(const ChildLaunch& launch) {
+    if (launch.ownSession) setsid();
+    if (chdir(launch.directory.c_str()) != 0) _exit(126);
+    redirect(launch.input, 0, O_RDONLY);
+    redirect(launch.output, 1, O_WRONLY | O_CREAT | O_TRUNC);
+    redirect(launch.errors, 2, O_WRONLY | O_CREAT | O_TRUNC);
     for (int descriptor = 3; descriptor < 256; ++descriptor)
-        if (descriptor != spec.keepDescriptor) close(descriptor);
-    for (const std::string& setting : spec.environment) putenv(const_cast<char*>(setting.c_str()));
+        if (descriptor != launch.keepDescriptor) close(descriptor);
+    for (const std::string& setting : launch.environment) putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
-    for (const std::string& argument : spec.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
@@ -44,10 +44,10 @@ long long nowMilliseconds() {
 
 ChildProcess::~ChildProcess() { kill(); }
 
-bool ChildProcess::start(const ChildSpec& spec) {
-    if (spec.arguments.empty()) return false;
+bool ChildProcess::start(const ChildLaunch& launch) {
+    if (launch.arguments.empty()) return false;
     pid_ = fork();
-    if (pid_ == 0) becomeChild(spec);
+    if (pid_ == 0) becomeChild(launch);
     return pid_ > 0;
 }
 
@@ -81,9 +81,9 @@ void ChildProcess::kill() {
     reap(true);
 }
 
-int runChild(const ChildSpec& spec, int timeoutMilliseconds) {
+int runChild(const ChildLaunch& launch, int timeoutMilliseconds) {
     ChildProcess child;
-    if (!child.start(spec)) return -1;
+    if (!child.start(launch)) return -1;
     return child.wait(timeoutMilliseconds);
 }
 

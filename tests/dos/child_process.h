@@ -9,7 +9,7 @@
 
 namespace quil::test {
 
-struct ChildSpec {
+struct ChildLaunch {
     std::vector<std::string> arguments;   // the program first
     std::string directory = ".";
     std::vector<std::string> environment;  // NAME=VALUE, added to the test's own
@@ -27,7 +27,7 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool start(const ChildSpec& spec);
+    bool start(const ChildLaunch& launch);
     bool running();
     // The exit status once it ended by itself within the time, -1 after a
     // signal, -2 when the time ran out (it is then killed).
@@ -40,7 +40,7 @@ private:
     int status_ = -1;
 };
 
-// Runs the spec to its end (at most `timeoutMilliseconds`); as wait().
-int runChild(const ChildSpec& spec, int timeoutMilliseconds);
+// Runs the launched program to its end (at most `timeoutMilliseconds`); as wait().
+int runChild(const ChildLaunch& launch, int timeoutMilliseconds);
 
 }  // namespace quil::test

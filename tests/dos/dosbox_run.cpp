@@ -97,12 +97,12 @@ bool DosboxRun::run(const std::vector<std::string>& batch) {
     putFile("RUN.BAT", batchText(batch));
     writeConfiguration();
     std::unique_ptr<XDisplay> display;
-    ChildSpec spec;
-    spec.arguments = {"dosbox", "-conf", root_ + "/dosbox.conf", "-noconsole"};
-    spec.directory = root_;
-    spec.output = root_ + "/dosbox.out";
-    spec.errors = root_ + "/dosbox.err";
-    spec.environment = {"HOME=" + root_ + "/home", "SDL_AUDIODRIVER=dummy"};
+    ChildLaunch launch;
+    launch.arguments = {"dosbox", "-conf", root_ + "/dosbox.conf", "-noconsole"};
+    launch.directory = root_;
+    launch.output = root_ + "/dosbox.out";
+    launch.errors = root_ + "/dosbox.err";
+    launch.environment = {"HOME=" + root_ + "/home", "SDL_AUDIODRIVER=dummy"};
     if (setup_.screen) {
         const bool mono = setup_.machine == "hercules";
         display = std::make_unique<XDisplay>(640, mono ? 350 : 400, root_);
@@ -110,13 +110,13 @@ bool DosboxRun::run(const std::vector<std::string>& batch) {
             failure_ = "Xvfb did not start";
             return false;
         }
-        spec.environment.push_back("DISPLAY=" + display->name());
+        launch.environment.push_back("DISPLAY=" + display->name());
     } else {
-        spec.environment.push_back("SDL_VIDEODRIVER=dummy");
+        launch.environment.push_back("SDL_VIDEODRIVER=dummy");
     }
     const double start = secondsNow();
     ChildProcess dosbox;
-    if (!dosbox.start(spec)) {
+    if (!dosbox.start(launch)) {
         failure_ = "dosbox did not start";
         return false;
     }

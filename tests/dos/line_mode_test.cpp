@@ -62,13 +62,13 @@ std::vector<std::string> splitWords(const std::string& words) {
 Outcome runOnLinux(const LineCase& c) {
     ScratchDirectory work, output;
     putFiles(work.path(), c.files);
-    ChildSpec spec;
-    spec.arguments = {QUIL_LINUX_PROGRAM};
-    for (const std::string& word : splitWords(c.words)) spec.arguments.push_back(word);
-    spec.directory = work.path();
-    spec.output = output / "stdout";
-    spec.ownSession = true;  // no terminal: a menu is left as with Esc
-    const int status = runChild(spec, 60000);
+    ChildLaunch launch;
+    launch.arguments = {QUIL_LINUX_PROGRAM};
+    for (const std::string& word : splitWords(c.words)) launch.arguments.push_back(word);
+    launch.directory = work.path();
+    launch.output = output / "stdout";
+    launch.ownSession = true;  // no terminal: a menu is left as with Esc
+    const int status = runChild(launch, 60000);
     return outcomeIn(work.path(), output.file("stdout"), status);
 }
 

@@ -28,11 +28,11 @@ std::string readDisplayNumber(int descriptor) {
 XDisplay::XDisplay(int width, int height, const std::string& scratchDirectory) : scratch_(scratchDirectory) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    ChildSpec spec;
-    spec.arguments = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+    ChildLaunch launch;
+    launch.arguments = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
                       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"};
-    spec.keepDescriptor = ready[1];
-    bool started = server_.start(spec);
+    launch.keepDescriptor = ready[1];
+    bool started = server_.start(launch);
     close(ready[1]);
     std::string number = started ? readDisplayNumber(ready[0]) : "";
     close(ready[0]);
@@ -42,9 +42,9 @@ XDisplay::XDisplay(int width, int height, const std::string& scratchDirectory) :
 Screenshot XDisplay::capture() const {
     if (name_.empty()) return {};
     const std::string file = scratch_ + "/screen.ppm";
-    ChildSpec spec;
-    spec.arguments = {"import", "-display", name_, "-window", "root", "-depth", "8", "ppm:" + file};
-    if (runChild(spec, 20000) != 0) return {};
+    ChildLaunch launch;
+    launch.arguments = {"import", "-display", name_, "-window", "root", "-depth", "8", "ppm:" + file};
+    if (runChild(launch, 20000) != 0) return {};
     std::ifstream in(file, std::ios::binary);
     return readPpm(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }

@@ -268,12 +268,16 @@ TEST(OwnFilesTest, AFifoADeviceOrADirectoryEndsTheRunAtOnceWithAccessDenied) {
         if (std::string(c.name) != "QUIL.SET") scratch.putFile("QUIL.SET", setupFileFor(c.cacheMode));
         scratch.putFile("PROG.BIN", std::string(16, '\x11'));
         std::string path = scratch / c.name;
-        if (c.kind == NotAFile::Fifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        if (c.kind == NotAFile::Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
         if (c.kind == NotAFile::LinkToFifo) {
             ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
             ASSERT_EQ(symlink("fifo", path.c_str()), 0);
         }
-        if (c.kind == NotAFile::LinkToDevZero) ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        if (c.kind == NotAFile::LinkToDevZero) {
+            ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+        }
         if (c.kind == NotAFile::Directory) scratch.makeDirectory(c.name);
         std::vector<std::string> namesBefore = scratch.names();
         RunOptions options;
