@@ -38,6 +38,7 @@ struct DosName {
     uint16_t lookupError;   // for names without a key
 };
 
+// clang-format off
 constexpr DosName Names[] = {
     {"QUIL.SET", "QUIL.SET", 0},   {"quil.set", "QUIL.SET", 0}, {"Quil.Bin", "QUIL.BIN", 0},
     {"C:QUIL.BIN", "QUIL.BIN", 0}, {"sub\\a.dat", "SUB/A.DAT", 0}, {"SUB/A.DAT", "SUB/A.DAT", 0},
@@ -45,6 +46,7 @@ constexpr DosName Names[] = {
     {"sub\\", nullptr, 5},         {"QUIL.SET\\X", nullptr, 3}, {"QUIL.SET\\", nullptr, 3},
     {"", nullptr, 2},
 };
+// clang-format on
 
 using Contents = std::shared_ptr<std::vector<uint8_t>>;
 

@@ -50,6 +50,7 @@ void refuseWordsThatCannotFit(CommandOptions& options) {
 
 std::string usageText(const std::string& programName, const std::string& extraOptions) {
     const std::string& name = programName;
+    // clang-format off
     return "Usage: " + name + " [options] [--] [WORD...]\n"
            "\n"
            "Loads an assembler's output into the image of the Quillon EPROM emulator,\n"
@@ -75,6 +76,7 @@ std::string usageText(const std::string& programName, const std::string& extraOp
            "\n"
            "Exit status: 0 when the run did its job, 1 after an error or a failed\n"
            "download, 2 for a bad option, 128 + n after signal n.\n";
+    // clang-format on
 }
 
 std::string versionText(const std::string& programName) {

@@ -15,12 +15,14 @@ struct KeyRow {
     uint8_t firstScan;
 };
 
+// clang-format off
 constexpr KeyRow UsKeyboardRows[] = {
     {"1234567890-=", 0x02}, {"!@#$%^&*()_+", 0x02},
     {"qwertyuiop[]", 0x10}, {"QWERTYUIOP{}", 0x10},
     {"asdfghjkl;'`", 0x1E}, {"ASDFGHJKL:\"~", 0x1E},
     {"\\zxcvbnm,./", 0x2B}, {"|ZXCVBNM<>?", 0x2B},
 };
+// clang-format on
 
 struct AsciiScanTable {
     uint8_t scan[128] = {};
@@ -66,15 +68,18 @@ PcKey altKey(uint8_t character) {
 
 // --- extended keys: the scan code alone and with Shift, Ctrl or Alt ---
 
+// clang-format off
 enum class NamedKey : uint8_t {
     Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 
 struct ExtendedScans {
     uint8_t plain, shift, ctrl, alt;
 };
 
+// clang-format off
 constexpr ExtendedScans NamedKeyScans[] = {
     {0x48, 0x48, 0x8D, 0x98},  // Up
     {0x50, 0x50, 0x91, 0xA0},  // Down
@@ -99,6 +104,7 @@ constexpr ExtendedScans NamedKeyScans[] = {
     {0x85, 0x87, 0x89, 0x8B},  // F11
     {0x86, 0x88, 0x8A, 0x8C},  // F12
 };
+// clang-format on
 
 struct Modifiers {
     bool shift = false, alt = false, ctrl = false;
@@ -268,6 +274,7 @@ bool arrowOfLowerLetter(uint8_t letter, NamedKey& name) {
 
 // The number of "ESC [ n ~" (xterm, vt220, rxvt).
 bool namedKeyOfNumber(uint16_t number, NamedKey& name) {
+    // clang-format off
     switch (number) {
         case 1: case 7: name = NamedKey::Home; return true;
         case 2: name = NamedKey::Ins; return true;
@@ -283,6 +290,7 @@ bool namedKeyOfNumber(uint16_t number, NamedKey& name) {
         case 24: name = NamedKey::F12; return true;
         default: return false;
     }
+    // clang-format on
 }
 
 // The modifiers rxvt puts in the final byte of a numbered key.
@@ -334,6 +342,7 @@ struct KeypadKey {
     uint8_t scan;
 };
 
+// clang-format off
 constexpr KeypadKey KeypadKeys[] = {
     {'M', 0x0D, 0x1C}, {'X', '=', 0x0D}, {'j', '*', 0x37}, {'k', '+', 0x4E},
     {'l', ',', 0x33},  {'m', '-', 0x4A}, {'n', '.', 0x53}, {'o', '/', 0x35},
@@ -341,6 +350,7 @@ constexpr KeypadKey KeypadKeys[] = {
     {'t', '4', 0x4B},  {'u', '5', 0x4C}, {'v', '6', 0x4D}, {'w', '7', 0x47},
     {'x', '8', 0x48},  {'y', '9', 0x49},
 };
+// clang-format on
 
 KeyDecodeResult ss3Key(const ControlSequence& sequence, PcKey& key) {
     NamedKey name;

@@ -7,6 +7,7 @@
 
 namespace quil::pc {
 
+// clang-format off
 inline constexpr char32_t Cp437ToUnicode[256] = {
     // 0x00
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -41,6 +42,7 @@ inline constexpr char32_t Cp437ToUnicode[256] = {
     // 0xF0
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 // Appends one Unicode code point to `out` as UTF-8.
 inline void appendUtf8(std::string& out, char32_t codePoint) {

@@ -13,6 +13,7 @@ constexpr uint8_t Space = 0x20;
 
 enum class HexFieldAction : uint8_t { Accept, Cancel, Clear, DropDigit };
 
+// clang-format off
 constexpr KeyBinding<HexFieldAction> HexFieldKeys[] = {
     {KeyEnter, HexFieldAction::Accept},
     {KeyEsc, HexFieldAction::Cancel},
@@ -21,6 +22,7 @@ constexpr KeyBinding<HexFieldAction> HexFieldKeys[] = {
     {'O', HexFieldAction::Cancel},
     {KeyTableEnd, HexFieldAction::Cancel},
 };
+// clang-format on
 
 }  // namespace
 

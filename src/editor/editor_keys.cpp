@@ -33,6 +33,7 @@ void Editor::runEditor() {
 }
 
 Editor::EditorStep Editor::handleKey(uint8_t key) {
+    // clang-format off
     static constexpr KeyBinding<EditorAction> EditorKeys[] = {
         {KeyEsc, &Editor::escapeKey},
         {KeyEnter, &Editor::enterKey},
@@ -68,6 +69,7 @@ Editor::EditorStep Editor::handleKey(uint8_t key) {
         {'S', &Editor::setupKey},
         {KeyTableEnd, nullptr},
     };
+    // clang-format on
     if (state_.editorMode == EditorMode::TextEntry && key >= FirstTextCode && key <= LastTextCode) {
         typeTextChar(key);
         return EditorStep::Redraw;

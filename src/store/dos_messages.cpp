@@ -12,6 +12,7 @@ struct DosMessage {
 };
 
 // The first entry, code 0, also stands for every code not listed.
+// clang-format off
 constexpr DosMessage DosMessages[] = {
     {0, "Insufficient disk space`~"},
     {2, "File not found`~"},
@@ -21,6 +22,7 @@ constexpr DosMessage DosMessages[] = {
     {6, "Invalid handle`~"},
     {12, "Invalid access code`~"},
 };
+// clang-format on
 
 }  // namespace
 

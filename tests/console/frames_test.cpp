@@ -14,6 +14,7 @@ struct FrameCase {
 
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.variant; }
 
+// clang-format off
 const FrameCase FrameCases[] = {
     {"colour", 0, 0x70,
      {"\xDB\xDF\xDF\xDF\xDF\xDB", "\xDB    \xDB", "\xDB    \xDB", "\xDB    \xDB", "\xDB\xDC\xDC\xDC\xDC\xDB"},
@@ -22,6 +23,7 @@ const FrameCase FrameCases[] = {
      {"\xDA\xC4\xC4\xC4\xC4\xBF", "\xB3    \xB3", "\xB3    \xB3", "\xB3    \xB3", "\xC0\xC4\xC4\xC4\xC4\xD9"},
      "\xC3\xC4\xC4\xC4\xB4"},
 };
+// clang-format on
 
 class Frames : public ConsoleTest, public ::testing::WithParamInterface<FrameCase> {
 protected:

@@ -62,6 +62,7 @@ struct FileAddressCase {
 };
 
 TEST_F(ConsoleTest, FileAddressAddsTheOffsetForIntelAndMotorolaOnly) {
+    // clang-format off
     const FileAddressCase cases[] = {
         {FileHex, 0xFF8000, 0x9000, "009000"},
         {FileBinary, 0xFF8000, 0x9000, "009000"},
@@ -71,6 +72,7 @@ TEST_F(ConsoleTest, FileAddressAddsTheOffsetForIntelAndMotorolaOnly) {
         {FileMotorola, 0x010000, 0x00FFFF, "01FFFF"},
         {FileIntel, 0xFFFFFF, 0x000001, "000000"},
     };
+    // clang-format on
     for (const FileAddressCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << int(c.fileType) << " offset " << std::hex << c.offset
                                         << " address " << c.address);

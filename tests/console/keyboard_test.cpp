@@ -19,6 +19,7 @@ struct ExtendedCase {
 };
 
 TEST_F(ConsoleTest, ExtendedKeysBecomeTheirScanCodeWithBitSeven) {
+    // clang-format off
     const ExtendedCase cases[] = {
         {"Home", 0x47, KeyHome},       {"Up", 0x48, KeyUp},
         {"PgUp", 0x49, KeyPgUp},       {"Left", 0x4B, KeyLeft},
@@ -28,6 +29,7 @@ TEST_F(ConsoleTest, ExtendedKeysBecomeTheirScanCodeWithBitSeven) {
         {"F1", 0x3B, 0xBB},            {"F11", 0x85, 0x85},
         {"scan code 0", 0x00, 0x80},
     };
+    // clang-format on
     for (const ExtendedCase& c : cases) {
         SCOPED_TRACE(c.key);
         pc.pushExtendedKey(c.scanCode);

@@ -130,11 +130,13 @@ TEST_F(ConsoleTest, PutCellLeavesTheCursorAndIgnoresCellsOutsideTheWindow) {
 TEST_F(ConsoleTest, PrintPlacedPutsEachTextAtItsPosition) {
     console.openScreen();
     console.setColour(0x70);
+    // clang-format off
     console.printPlaced("\x02\x01" "ROM" QUIL_HOTKEY ":~"
                         "\x4E\x18" "end~"
                         "\x00\x03" "~"
                         "~"
                         "\x05\x05" "never~~");
+    // clang-format on
     EXPECT_EQ(windowChars(2, 1, 4), "ROM:");
     EXPECT_EQ(windowAttributes(2, 1, 4), "\x70\x70\x70\x7F");
     // A text may run past column 79: it continues at the start of the next row.

@@ -80,6 +80,7 @@ std::string DosboxRun::file(const std::string& path) const {
 bool DosboxRun::exists(const std::string& path) const { return std::filesystem::exists(onDrive(path)); }
 
 void DosboxRun::writeConfiguration() const {
+    // clang-format off
     std::string conf =
         "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\n"
         "[dosbox]\nmachine=" + setup_.machine + "\nmemsize=16\ncaptures=" + root_ + "/capture\n"
@@ -88,6 +89,7 @@ void DosboxRun::writeConfiguration() const {
         "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
         "[joystick]\njoysticktype=none\n"
         "[autoexec]\nmount c \"" + drive_ + "\"\nc:\ncall C:\\RUN.BAT\nexit\n";
+    // clang-format on
     writeText(root_ + "/dosbox.conf", conf);
 }
 

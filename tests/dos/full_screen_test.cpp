@@ -144,6 +144,7 @@ std::vector<ScreenCase> colourCases() {
     const std::string editSetup = bytes(setupFileWith(makeSetup(Rom2764, Split1x1, FileIntel, 0x4000)));
     std::string monoFlag = bytes(setupFileWith(makeSetup(Rom27512, Split1x2, FileHex)));
     monoFlag[90] = 1;
+    // clang-format off
     return {
         {"the menu on a default setup", {}, "", "", Esc},
         {"a 2x2 diagram", {{"QUIL.SET", bytes(setupFileWith(makeSetup(Rom27256, Split2x2, FileMotorola, 0x1234)))}},
@@ -156,6 +157,7 @@ std::vector<ScreenCase> colourCases() {
          "EDIT", std::string("\x00\x50\x00\x4D", 4) + "h12AB3", "\r" + Esc},
         {"the menu from a 40-column screen", {}, "", "", Esc, 1},
     };
+    // clang-format on
 }
 
 // The DOS screen before and after a menu left with Esc, with standard
@@ -211,11 +213,13 @@ TEST(DosFullScreen, MonochromeAdapterShowsTheMonoVariant) {
     if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
     const std::string editSetup = bytes(setupFileWith(makeSetup(Rom27128, Split2x1, FileIntel)));
     CellReader reader;
+    // clang-format off
     const std::vector<ScreenCase> cases = {
         {"the mono menu", {}, "", "", Esc},
         {"the mono editor after Hex Entry", {{"QUIL.SET", editSetup}, {"QUIL.BIN", imageOf(32768)}}, "EDIT", "h0F",
          "\r" + Esc},
     };
+    // clang-format on
     const ScreenStart start{.machine = "hercules", .after = GivenBackBatch, .afterFiles = GivenBackFiles};
     compareScreens(start, cases, reader, expectDosScreenGivenBack(reader, start));
 }
@@ -225,11 +229,13 @@ TEST(DosFullScreen, OnA50RowScreenTheWindowIsCentred) {
     if (!dosProgramReady(true, why)) GTEST_SKIP() << why;
     CellReader reader;
     const ScreenStart start{.rows = 50, .before = {"C:\\LINES50.COM"}};
+    // clang-format off
     const std::vector<ScreenCase> cases = {
         {"the menu", {}, "", "", Esc},
         {"the editor", {{"QUIL.SET", bytes(setupFileWith(makeSetup(Rom2764, Split1x1, FileHex)))}}, "EDIT", "tOK",
          Esc + Esc},
     };
+    // clang-format on
     compareScreens(start, cases, reader);
 }
 

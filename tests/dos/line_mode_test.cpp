@@ -174,6 +174,7 @@ std::vector<LineCase> lineCases() {
                                  {"PROG.DAT", std::move(data)}};
     };
     const std::string done = "===== Done";
+    // clang-format off
     return {
         // Help and banner.
         {"help", {}, "/h", "Command line syntax"},
@@ -275,6 +276,7 @@ std::vector<LineCase> lineCases() {
          Reference::Sim},
         {"port LPT2: absent", intel(Intel16At0100, CacheUpdate, 0, PortLpt2), "PROG.HEX", "ERROR", Reference::Sim},
     };
+    // clang-format on
 }
 
 TEST(DosLineMode, QuilExeRunsAsTheLinuxBuildByteForByte) {

@@ -62,6 +62,7 @@ const SetupRecord Image8K = makeSetup(Rom2764, Split1x1, FileBinary);
 const SetupRecord Image16K = makeSetup(Rom27128, Split1x1, FileBinary);
 
 TEST(EditorFill, FillsFromTheStartToTheCursorWithTheLowerEndsByte) {
+    // clang-format off
     runBlockCases(Image8K, {
         {"forward", [](EditorRig& r) { r.goTo(0x10); r.type("f"); r.press(ScanRight, 5); r.type("\r"); },
          [](Image& i) { fill(i, 0x10, 0x15, i[0x10]); }, 0x15},
@@ -77,16 +78,20 @@ TEST(EditorFill, FillsFromTheStartToTheCursorWithTheLowerEndsByte) {
         {"Esc abandons it", [](EditorRig& r) { r.goTo(0x10); r.type("f"); r.press(ScanRight, 5); r.type("\x1B"); },
          nullptr, 0x15},
     });
+    // clang-format on
 }
 
 TEST(EditorFill, AcrossPagesOfThePageBuffer) {
+    // clang-format off
     runBlockCases(Image16K, {
         {"0x1FF0 to 0x2010", [](EditorRig& r) { r.goTo(0x2010); r.type("f"); r.goTo(0x1FF0); r.type("\r"); },
          [](Image& i) { fill(i, 0x1FF0, 0x2010, i[0x1FF0]); }, 0x1FF0},
     });
+    // clang-format on
 }
 
 TEST(EditorCopy, CopiesTheMarkedBlockToTheCursor) {
+    // clang-format off
     runBlockCases(Image8K, {
         {"apart", [](EditorRig& r) { r.goTo(0x100); r.type("c"); r.goTo(0x10F); r.type("c"); r.goTo(0x200); r.type("\r"); },
          [](Image& i) { copy(i, 0x100, 0x10F, 0x200); }, 0x20F},
@@ -122,9 +127,11 @@ TEST(EditorCopy, CopiesTheMarkedBlockToTheCursor) {
         {"Esc abandons it", [](EditorRig& r) { r.goTo(0x100); r.type("c"); r.goTo(0x10F); r.type("c"); r.goTo(0x200); r.type("\x1B"); },
          nullptr, 0x200},
     });
+    // clang-format on
 }
 
 TEST(EditorCopy, AcrossPagesOfThePageBuffer) {
+    // clang-format off
     runBlockCases(Image16K, {
         {"0x1FF8..0x2007 onto 0x3FF0",
          [](EditorRig& r) { r.goTo(0x1FF8); r.type("c"); r.goTo(0x2007); r.type("c"); r.goTo(0x3FF0); r.type("\r"); },
@@ -133,6 +140,7 @@ TEST(EditorCopy, AcrossPagesOfThePageBuffer) {
          [](EditorRig& r) { r.goTo(0x1000); r.type("c"); r.goTo(0x2FFF); r.type("c"); r.goTo(0x1800); r.type("\r"); },
          [](Image& i) { copy(i, 0x1000, 0x2FFF, 0x1800); }, 0x37FF},
     });
+    // clang-format on
 }
 
 // The page follows the cursor as the copy steps it forward.

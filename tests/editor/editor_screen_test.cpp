@@ -52,6 +52,7 @@ TEST_F(EditorScreenTest, RowAddressesAndCursorFieldInFileTerms) {
         uint32_t offset;
         std::string row0, row15;
     };
+    // clang-format off
     const Case cases[] = {
         {FileIntel, 0, "000000", "0000F0"},
         {FileIntel, 0x10000, "010000", "0100F0"},
@@ -59,6 +60,7 @@ TEST_F(EditorScreenTest, RowAddressesAndCursorFieldInFileTerms) {
         {FileHex, 0x10000, "000000", "0000F0"},
         {FileBinary, 0x10000, "000000", "0000F0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("file type " + std::to_string(c.fileType) + " offset " + hex6(c.offset));
         EditorRig rig;

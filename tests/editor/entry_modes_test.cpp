@@ -51,6 +51,7 @@ std::function<void(EditorRig&)> onFF(std::function<void(EditorRig&)> keys) {
 }
 
 TEST(EditorHexEntry, DigitsShiftIntoTheCursorByte) {
+    // clang-format off
     runEntryCases({
         {"4 on FF", 0x100, onFF([](EditorRig& r) { r.type("h4"); }), {{0x100, 0xF4}}, 0x100, EditorMode::HexEntry},
         {"4 1 on FF", 0x100, onFF([](EditorRig& r) { r.type("h41"); }), {{0x100, 0x41}}, 0x101,
@@ -75,6 +76,7 @@ TEST(EditorHexEntry, DigitsShiftIntoTheCursorByte) {
         {"O in Hex Entry is ignored", 0x100, onFF([](EditorRig& r) { r.type("h1o2"); }), {{0x100, 0x12}},
          0x101, EditorMode::HexEntry},
     });
+    // clang-format on
 }
 
 TEST(EditorHexEntry, LastByteOfTheImageKeepsTakingPairs) {
@@ -106,6 +108,7 @@ TEST(EditorHexEntry, MarkerShownWhileTheModeLasts) {
 }
 
 TEST(EditorTextEntry, StoresWhatIsTypedAsIt) {
+    // clang-format off
     runEntryCases({
         {"Hi at 0x100", 0x100, [](EditorRig& r) { r.type("tHi"); }, {{0x100, 'H'}, {0x101, 'i'}}, 0x102,
          EditorMode::TextEntry},
@@ -125,6 +128,7 @@ TEST(EditorTextEntry, StoresWhatIsTypedAsIt) {
         {"last byte keeps taking characters", 0x1FFE, [](EditorRig& r) { r.type("txyz"); },
          {{0x1FFE, 'x'}, {0x1FFF, 'z'}}, 0x1FFF, EditorMode::TextEntry},
     });
+    // clang-format on
 }
 
 TEST(EditorTextEntry, TStartsTheModeOnlyFromBrowse) {

@@ -15,6 +15,7 @@ struct MoveCase {
 
 // On an 8 KB image (0000 to 1FFF), Binary: addresses shown as they are.
 TEST(EditorNavigation, MovesScrollAndStopAtBothEnds) {
+    // clang-format off
     const MoveCase cases[] = {
         {"Left at 0", [](EditorRig& r) { r.press(ScanLeft); }, 0, 0},
         {"Backspace at 0", [](EditorRig& r) { r.type("\b"); }, 0, 0},
@@ -45,6 +46,7 @@ TEST(EditorNavigation, MovesScrollAndStopAtBothEnds) {
         {"Unbound keys do nothing", [](EditorRig& r) { r.press(ScanRight); r.type("gxz\x01"); r.press(ScanF1); },
          1, 0},
     };
+    // clang-format on
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         EditorRig rig;
@@ -80,6 +82,7 @@ TEST(EditorNavigation, GoToTakesAddressesInFileTerms) {
         uint32_t offset, typed, cursor;
         std::string shown;
     };
+    // clang-format off
     const Case cases[] = {
         {FileIntel, 0x10000, 0x010020, 0x20, "010020"},
         {FileIntel, 0x10000, 0x00FFFF, 0, "010000"},
@@ -90,6 +93,7 @@ TEST(EditorNavigation, GoToTakesAddressesInFileTerms) {
         {FileHex, 0x10000, 0x000020, 0x20, "000020"},
         {FileBinary, 0x10000, 0x010020, 0x1FFF, "001FFF"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("file type " + std::to_string(c.fileType) + ", offset " + hex6(c.offset) + ", typed " +
                      hex6(c.typed));

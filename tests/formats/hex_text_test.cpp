@@ -11,6 +11,7 @@ TEST_P(HexTextFile, StoresEveryPairFromTheOffsetOn) {
     expectGoodLoad(loadSetup(FileHex, GetParam().offset), GetParam());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, HexTextFile,
     testing::Values(
@@ -36,6 +37,7 @@ TEST(HexTextReader, ReadsAcrossBufferRefills) {
     EXPECT_EQ(run.load(text), std::nullopt);
     EXPECT_EQ(run.cacheFile(), expectedImage(run.imageSize(), {{0x10, {0xC3, 0x3C}}}));
 }
+// clang-format on
 
 }  // namespace
 }  // namespace quil::test

@@ -17,6 +17,7 @@ TEST_P(IntelGoodFile, StoresItsDataRecords) {
 
 const std::vector<uint8_t> Sixteen = countingBytes(16, 0xA0);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, IntelGoodFile,
     testing::Values(
@@ -77,6 +78,7 @@ struct BadCase {
     const char* name;
     std::string file;
 };
+// clang-format on
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -93,6 +95,7 @@ TEST_P(IntelBadFile, EndsTheRunWithTheFormatError) {
     EXPECT_EQ(run.pc.openHandles(), 0u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, IntelBadFile,
     testing::Values(BadCase{"cut_off_last_record", intelRecord(0, 0, {1, 2}) + ":0300000011"},
@@ -121,6 +124,7 @@ TEST(IntelHexReader, ShortAddressRecordDoesNotReuseAnEarlierRecordsBytes) {
               std::optional<int>(ExitFailure));
     EXPECT_EQ(run.pc.consoleOutput(), formatErrorOutput(IntelError));
 }
+// clang-format on
 
 TEST(IntelHexReader, FormatErrorKeepsOnlyPagesAlreadyWrittenBack) {
     // Five pages touched in the middle: the fifth evicts the fourth from

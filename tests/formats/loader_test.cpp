@@ -34,6 +34,7 @@ TEST_P(ReaderChoice, FollowsTheLowTwoBitsOfFileType) {
     EXPECT_FALSE(run.program.files().fileOpen());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     FileTypes, ReaderChoice,
     testing::Values(DispatchCase{0, intelResult()}, DispatchCase{1, motorolaResult()}, DispatchCase{2, hexResult()},
@@ -52,6 +53,7 @@ protected:
     }
     LoadHarness run;
 };
+// clang-format on
 
 TEST_F(StoreStep, StatisticsStartAtZero) {
     EXPECT_EQ(loader().statistics().bytesStored, 0u);
@@ -183,6 +185,7 @@ TEST_P(StoreRun, EndsAsTheSameBytesStoredOneByOne) {
     EXPECT_TRUE(byRun.image == byByte.image);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Runs, StoreRun,
     testing::Values(
@@ -204,4 +207,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StoreRunCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+// clang-format on
 }  // namespace quil::test

@@ -20,6 +20,7 @@ TEST_P(MotorolaGoodFile, StoresItsDataRecords) {
 
 const std::vector<uint8_t> Sixteen = countingBytes(16, 0x30);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, MotorolaGoodFile,
     testing::Values(
@@ -68,6 +69,7 @@ TEST_P(MotorolaEndType, EndsReading) {
     EXPECT_FALSE(run.program.files().fileOpen());
     EXPECT_EQ(run.pc.openHandles(), 1u);
 }
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Digits, MotorolaEndType, testing::Range(7, 16));
 
@@ -90,6 +92,7 @@ TEST_P(MotorolaBadFile, EndsTheRunWithTheFormatError) {
     EXPECT_EQ(run.pc.openHandles(), 0u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, MotorolaBadFile,
     testing::Values(BadCase{"start_comment", "* Start of program\r\n" + s1(0, {1})},
@@ -114,4 +117,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+// clang-format on
 }  // namespace quil::test

@@ -118,6 +118,7 @@ TEST_P(ToolOutput, LoadsToTheSameBytes) {
     EXPECT_EQ(run.statistics().outOfRange, dropped);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Converters, ToolOutput,
     testing::Values(
@@ -152,4 +153,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+// clang-format on
 }  // namespace quil::test

@@ -164,12 +164,14 @@ TEST_F(SequenceTest, EveryRomTypeHasItsLeadInStepsPassesAndTails) {
         unsigned leadIn, steps, passes;
         uint32_t chipSize;
     };
+    // clang-format off
     const Case cases[] = {
         {Rom27040, Split1x1, 0, 0, 1, 0x80000}, {Rom27020, Split1x2, 0, 0, 2, 0x40000},
         {Rom27010, Split1x1, Expected27010Pulses, 0, Expected27010Passes, 0x20000}, {Rom27512, Split2x1, 14, 0, 1, 0x10000},
         {Rom27256, Split4x1, 15, 0, 1, 0x8000},  {Rom27128, Split1x1, 15, 32768, 1, 0x4000},
         {Rom2764, Split2x2, 15, 32768, 2, 0x2000},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(romName(c.romType));
         LinkRig rig;

@@ -56,6 +56,7 @@ private:
 TEST(ConsoleOutputTest, ALineGoesOutWhenItEndsAndNotBefore) {
     Pipe out;
     ConsoleOutput console(out.writeEnd());
+    // clang-format off
     struct Step {
         std::string sent;
         std::string appears;  // on standard output after the step
@@ -67,6 +68,7 @@ TEST(ConsoleOutputTest, ALineGoesOutWhenItEndsAndNotBefore) {
         {"Access denied\r\n", "ERROR!!!  \x07" "Access denied\r\n"},
         {std::string("\xff\x00\x1b", 3), ""},
     };
+    // clang-format on
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "after " << testing::PrintToString(step.sent));
         for (char c : step.sent) console.put(uint8_t(c));

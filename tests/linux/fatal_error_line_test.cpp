@@ -11,6 +11,7 @@ void feed(FatalErrorLine& watch, const std::string& text) {
 }
 
 TEST(FatalErrorLine, NamesTheFileTheErrorConcerns) {
+    // clang-format off
     struct Case {
         const char* console;
         const char* line;
@@ -25,6 +26,7 @@ TEST(FatalErrorLine, NamesTheFileTheErrorConcerns) {
          "the target system\r\n\r\n",
          "quil: Quillon must be: - connected to a parallel port - powered by the target system"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         FatalErrorLine watch;
         watch.opened("QUIL.SET");

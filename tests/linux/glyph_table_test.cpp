@@ -22,6 +22,7 @@ struct GlyphCase {
 };
 
 TEST(GlyphTable, GlyphsAndTheirAsciiStandIns) {
+    // clang-format off
     const GlyphCase cases[] = {
         {0x00, " ", ' '},           {0x20, " ", ' '},           {0x41, "A", 'A'},
         {0x01, "\u263a", '.'},      {0x10, "\u25ba", '>'},      {0x18, "\u2191", '^'},
@@ -33,6 +34,7 @@ TEST(GlyphTable, GlyphsAndTheirAsciiStandIns) {
         {0xE3, "\u03c0", '.'},      {0x13, "\u203c", '.'},      {0x1A, "\u2192", '>'},
         {0x11, "\u25c4", '<'},      {0x1E, "\u25b2", '^'},      {0xF9, "\u2219", '.'},      {0xF8, "\u00b0", '.'},      {0xFF, "\u00a0", ' '},
     };
+    // clang-format on
     const GlyphTable unicode = GlyphTable::unicode(acceptAll);
     const GlyphTable ascii = GlyphTable::ascii();
     for (const GlyphCase& test : cases) {

@@ -126,6 +126,7 @@ void expectDecodes(const std::vector<DecodeCase>& cases) {
 }
 
 TEST(KeyDecoder, OrdinaryKeysGiveTheirCharacterAndScanCode) {
+    // clang-format off
     expectDecodes({
         {{"a"}, {{'a', 0x1E}}},
         {{"A"}, {{'A', 0x1E}}},
@@ -141,26 +142,32 @@ TEST(KeyDecoder, OrdinaryKeysGiveTheirCharacterAndScanCode) {
         {{std::string(1, '\0')}, {{0x00, 0x03}}},  // Ctrl + Space
         {{"hi"}, {{'h', 0x23}, {'i', 0x17}}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, EnterAndBackspaceInEitherForm) {
+    // clang-format off
     expectDecodes({
         {{"\r"}, {Enter}},
         {{"\n"}, {Enter}},
         {{"\x7f"}, {Backspace}},
         {{"\x08"}, {Backspace}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, XtermCursorAndEditingKeys) {
+    // clang-format off
     expectDecodes({
         {{"\x1b[A"}, {Up}},     {{"\x1b[B"}, {Down}},  {{"\x1b[C"}, {Right}}, {{"\x1b[D"}, {Left}},
         {{"\x1b[H"}, {Home}},   {{"\x1b[F"}, {End}},   {{"\x1b[2~"}, {Ins}},  {{"\x1b[3~"}, {Del}},
         {{"\x1b[5~"}, {PgUp}},  {{"\x1b[6~"}, {PgDn}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, ModifiersInCsiForms) {
+    // clang-format off
     expectDecodes({
         {{"\x1b[1;5D"}, {CtrlLeft}},
         {{"\x1b[1;5C"}, {CtrlRight}},
@@ -177,9 +184,11 @@ TEST(KeyDecoder, ModifiersInCsiForms) {
         {{"\x1b[24;3~"}, {{0, 0x8C}}},        // Alt + F12
         {{"\x1b[Z"}, {{0, 0x0F}}},            // Shift + Tab
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, Ss3Forms) {
+    // clang-format off
     expectDecodes({
         {{"\x1bOA"}, {Up}},   {{"\x1bOB"}, {Down}}, {{"\x1bOC"}, {Right}}, {{"\x1bOD"}, {Left}},
         {{"\x1bOH"}, {Home}}, {{"\x1bOF"}, {End}},  {{"\x1bOP"}, {F1}},    {{"\x1bOQ"}, {F2}},
@@ -189,9 +198,11 @@ TEST(KeyDecoder, Ss3Forms) {
         {{"\x1bOp"}, {{'0', 0x52}}},           // keypad 0 in application mode
         {{"\x1bOk"}, {{'+', 0x4E}}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, RxvtAndVt220Forms) {
+    // clang-format off
     expectDecodes({
         {{"\x1bOd"}, {CtrlLeft}},  {{"\x1bOc"}, {CtrlRight}}, {{"\x1bOa"}, {{0, 0x8D}}},
         {{"\x1b[d"}, {Left}},      {{"\x1b[a"}, {Up}},         // Shift + arrows
@@ -199,23 +210,28 @@ TEST(KeyDecoder, RxvtAndVt220Forms) {
         {{"\x1b[4~"}, {End}},      {{"\x1b[7^"}, {{0, 0x77}}}, {{"\x1b[6^"}, {{0, 0x76}}},
         {{"\x1b[2$"}, {Ins}},      {{"\x1b[3@"}, {{0, 0x93}}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, FunctionKeys) {
+    // clang-format off
     expectDecodes({
         {{"\x1b[11~"}, {F1}}, {{"\x1b[12~"}, {F2}}, {{"\x1b[15~"}, {F5}}, {{"\x1b[17~"}, {F6}},
         {{"\x1b[21~"}, {F10}}, {{"\x1b[23~"}, {F11}}, {{"\x1b[24~"}, {F12}},
         {{"\x1b[[A"}, {F1}}, {{"\x1b[[E"}, {F5}},  // Linux console
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, LoneEscIsEscAfterTheWait) {
+    // clang-format off
     expectDecodes({
         {{"\x1b"}, {Esc}},
         {{"\x1b", "\x1b"}, {Esc, Esc}},
         {{"\x1b", "a"}, {Esc, {'a', 0x1E}}},
         {{"\x1b", "[A"}, {Esc, {'[', 0x1A}, {'A', 0x1E}}},
     });
+    // clang-format on
     for (int wait : {DefaultEscapeWaitMilliseconds, 25, 400}) {
         BurstSource source({"\x1b"});
         PcKey key{};
@@ -228,6 +244,7 @@ TEST(KeyDecoder, LoneEscIsEscAfterTheWait) {
 }
 
 TEST(KeyDecoder, EscDelayIsReadAsTerminalProgramsReadIt) {
+    // clang-format off
     struct Case {
         const char* setting;
         int wait;
@@ -236,12 +253,14 @@ TEST(KeyDecoder, EscDelayIsReadAsTerminalProgramsReadIt) {
         {"250", 250}, {"25ms", DefaultEscapeWaitMilliseconds}, {"-5", DefaultEscapeWaitMilliseconds},
         {"99999999999999999999", MaxEscapeWaitMilliseconds},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(escapeWaitFromSetting(c.setting), c.wait) << (c.setting ? c.setting : "(none)");
 }
 
 // Alt + a key reaches the program as the PC's extended code for it, which
 // no key table holds, never as Esc and then the key.
 TEST(KeyDecoder, EscFollowedAtOnceByAKeyIsThatKeyWithAlt) {
+    // clang-format off
     expectDecodes({
         {{"\x1bx"}, {{0, 0x2D}}},
         {{"\x1b" "d"}, {{0, 0x20}}},
@@ -258,9 +277,11 @@ TEST(KeyDecoder, EscFollowedAtOnceByAKeyIsThatKeyWithAlt) {
         {{"\x1bO"}, {{0, 0x18}}},
         {{"\x1b\xc3\xa9x"}, {{'x', 0x2D}}},  // Alt + a character beyond ASCII: nothing
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+    // clang-format off
     expectDecodes({
         {{"\x1b[99~x"}, {{'x', 0x2D}}},
         {{"\x1b[200~"}, {}},                  // bracketed paste start
@@ -278,9 +299,11 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
         {{"\x1b[1;5\x1b[A"}, {Up}},           // cut short by the next sequence
         {{"\x1b[u"}, {}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, Utf8CharactersOfCodePage437ArriveAsTheirByte) {
+    // clang-format off
     expectDecodes({
         {{"\xc3\xa9"}, {{0x82, 0}}},          // é
         {{"\xc3\x87"}, {{0x80, 0}}},          // Ç
@@ -295,6 +318,7 @@ TEST(KeyDecoder, Utf8CharactersOfCodePage437ArriveAsTheirByte) {
         {{"\xed\xa0\x80"}, {}},               // surrogate
         {{"\x80" "a"}, {{'a', 0x1E}}},        // stray continuation byte
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, NothingWaitingIsEmpty) {

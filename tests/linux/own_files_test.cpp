@@ -247,6 +247,7 @@ struct NotAFile {
 };
 
 TEST(OwnFilesTest, AFifoADeviceOrADirectoryEndsTheRunAtOnceWithAccessDenied) {
+    // clang-format off
     const NotAFile cases[] = {
         {"QUIL.SET a FIFO, mono toggle", "QUIL.SET", NotAFile::Fifo, CacheUpdate, {"MONO"}, "INPUT FILE "},
         {"QUIL.SET a link to a FIFO", "QUIL.SET", NotAFile::LinkToFifo, CacheUpdate, {"MONO"}, "INPUT FILE "},
@@ -262,6 +263,7 @@ TEST(OwnFilesTest, AFifoADeviceOrADirectoryEndsTheRunAtOnceWithAccessDenied) {
         {"QUIL.BIN a directory, Update", "QUIL.BIN", NotAFile::Directory, CacheUpdate, {"PROG.BIN"}, "INPUT FILE "},
         {"QUIL.BIN a directory, New(FF)", "QUIL.BIN", NotAFile::Directory, CacheNewFF, {"PROG.BIN"}, "OUTPUT FILE "},
     };
+    // clang-format on
     for (const NotAFile& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDirectory scratch;

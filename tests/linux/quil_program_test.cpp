@@ -304,6 +304,7 @@ TEST_F(QuilProgramTest, FatalErrorsAreAlsoOneLineOnStandardError) {
     putSetupFile();
     scratch.makeDirectory("SUB");
     scratch.putFile("BAD.HEX", ":0400000001020304F3\r\n");
+    // clang-format off
     struct Case {
         const char* argument;
         const char* outputEnd;
@@ -314,6 +315,7 @@ TEST_F(QuilProgramTest, FatalErrorsAreAlsoOneLineOnStandardError) {
         {"SUB", "INPUT FILE ERROR!!!  \x07" "Access denied\r\n\r\n", "quil: SUB: input file error: Access denied\n"},
         {"BAD.HEX", "ERROR!!!  \x07" "Incorrect Intel Hex format\r\n", "quil: BAD.HEX: Incorrect Intel Hex format\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         QuilRun run = runQuil(scratch.path(), {c.argument});

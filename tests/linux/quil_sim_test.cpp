@@ -168,10 +168,12 @@ TEST_F(QuilSimTest, WordsAfterItsOptionsGoToTheProgramAsForQuil) {
 
 TEST_F(QuilSimTest, BadOptionsFailWithStatus2OnStandardError) {
     prepareDownload();
+    // clang-format off
     const std::vector<std::vector<std::string>> cases = {
         {"--chips"}, {"--trace"}, {"--vcd"}, {"--chips", "nowhere/deeper", "PROG.BIN"},
         {"--chips", "PROG.BIN", "PROG.BIN"}, {"--trace", "nodir/t.txt", "PROG.BIN"}, {"--vcd", "", "PROG.BIN"},
     };
+    // clang-format on
     for (const auto& arguments : cases) {
         std::string shown;
         for (const auto& word : arguments) shown += "[" + word + "]";

@@ -79,6 +79,7 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 TEST(QuilColoursInTerminal, HotKeysAndTitleHaveReadableColoursOnEveryKindOfTerminal) {
+    // clang-format off
     struct Case {
         const char* environment;
         std::vector<std::string> hotKey;  // in force on the hot key R of "ROM:"
@@ -96,6 +97,7 @@ TEST(QuilColoursInTerminal, HotKeysAndTitleHaveReadableColoursOnEveryKindOfTermi
         // The monochrome variant: the PC has a mono adapter, hot keys intense.
         {"TERM=tmux-256color NO_COLOR=1", {"1"}, {}, {}, "┌"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
         TmuxSession session(100, 30);

@@ -13,10 +13,12 @@ struct OriginCase {
 };
 
 TEST(ScreenLayout, WindowOriginAsTheProgramComputesIt) {
+    // clang-format off
     const OriginCase cases[] = {
         {80, 25, 0, 0}, {80, 43, 0, 9}, {80, 50, 0, 12}, {132, 25, 26, 0},
         {100, 30, 10, 2}, {81, 26, 0, 0}, {60, 20, 0, 0},
     };
+    // clang-format on
     for (const OriginCase& test : cases) {
         SCOPED_TRACE(testing::Message() << test.columns << " x " << test.rows);
         const CellPosition origin = pcWindowOrigin(test.columns, test.rows);
@@ -40,11 +42,13 @@ struct PlacementCase {
 };
 
 TEST(ScreenLayout, TheWindowLandsInTheMiddleOfTheTerminal) {
+    // clang-format off
     const PlacementCase cases[] = {
         {80, 25, 80, 25}, {100, 30, 100, 30}, {132, 60, 132, 60},  // the BIOS size: cell for cell
         {80, 25, 100, 30}, {80, 25, 81, 26},                     // grown since
         {100, 30, 80, 25}, {132, 43, 90, 27},                    // shrunk since
     };
+    // clang-format on
     for (const PlacementCase& test : cases) {
         SCOPED_TRACE(testing::Message() << test.columns << " x " << test.rows << " on " << test.terminalColumns
                                         << " x " << test.terminalRows);

@@ -144,6 +144,7 @@ TEST(TerminalInTmux, KeysArriveAsPcKeyCodes) {
         const char* tmuxKey;
         const char* pcKey;  // ascii and scan code
     };
+    // clang-format off
     const KeyCase cases[] = {
         {"Up", "00 48"},      {"Down", "00 50"},    {"Left", "00 4b"},   {"Right", "00 4d"},
         {"C-Left", "00 73"},  {"C-Right", "00 74"}, {"Home", "00 47"},   {"End", "00 4f"},
@@ -153,6 +154,7 @@ TEST(TerminalInTmux, KeysArriveAsPcKeyCodes) {
         {"F11", "00 85"},     {"F12", "00 86"},     {"BTab", "00 0f"},   {"M-Up", "00 98"},
         {"C-Home", "00 77"},  {"a", "61 1e"},       {"Z", "5a 2c"},      {"5", "35 06"},
     };
+    // clang-format on
     TmuxSession session(100, 30);
     ASSERT_TRUE(startProbe(session));
     unsigned count = 0;

@@ -137,6 +137,7 @@ struct AttributeCase {
 };
 
 TEST(TerminalWriterColours, PcAttributesAsSgrCodes) {
+    // clang-format off
     const AttributeCase cases[] = {
         {0x07, "\x1b[0;37;40m", "\x1b[0;37;40m", "\x1b[0m"},
         {0x00, "\x1b[0;30;40m", "\x1b[0;30;40m", "\x1b[0m"},
@@ -155,6 +156,7 @@ TEST(TerminalWriterColours, PcAttributesAsSgrCodes) {
         {0xFF, "\x1b[0;34;47;5m", "\x1b[0;34;47;5m", "\x1b[0;1;7;5m"},  // blinking
         {0x8F, "\x1b[0;97;40;5m", "\x1b[0;1;37;40;5m", "\x1b[0;1;5m"},
     };
+    // clang-format on
     for (const AttributeCase& test : cases) {
         SCOPED_TRACE(testing::Message() << "attribute " << std::hex << unsigned(test.attribute));
         EXPECT_EQ(TerminalWriter::attributeCodes(test.attribute, {ColourSupport::Sixteen, true}), test.sixteen);

@@ -12,6 +12,7 @@ namespace {
 // Cut to the cells the program saves under its window and gives back: a
 // larger screen would keep part of the closed window on it.
 TEST(BiosDataTest, TheScreenIsTheTerminalCutToTheCellsTheProgramRestores) {
+    // clang-format off
     struct Case {
         uint16_t columns, rows;
         uint16_t biosColumns, biosRows;
@@ -20,6 +21,7 @@ TEST(BiosDataTest, TheScreenIsTheTerminalCutToTheCellsTheProgramRestores) {
         {200, 24, 80, 25},  {0, 0, 80, 25},     {200, 100, 200, 39}, {1000, 50, 316, 25},
         {80, 400, 80, 99},  {64, 256, 80, 25},  {60, 300, 80, 25},  {128, 236, 128, 61},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
         ScreenSize size = biosScreenSize(c.columns, c.rows);

@@ -24,6 +24,7 @@ struct RunCase {
 };
 
 TEST(DownloadRun, StatusLinesAndSummaryWithPortOff) {
+    // clang-format off
     const RunCase cases[] = {
         {"update", CacheUpdate, true, Intel16At0100, FileIntel,
          "Opening cache file...\r\nReading input file...\r\nClosing cache file...\r\n",
@@ -50,6 +51,7 @@ TEST(DownloadRun, StatusLinesAndSummaryWithPortOff) {
          "Opening cache file...\r\nReading input file...\r\nClosing cache file...\r\n",
          "===== Done - 000003h bytes - highest 000002h"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim::SimPc pc;

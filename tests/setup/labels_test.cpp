@@ -27,11 +27,13 @@ struct RomLabels {
 };
 
 TEST_F(LabelsTest, PinsAndSizeByRomType) {
+    // clang-format off
     const RomLabels cases[] = {
         {Rom27040, "32", " 512"}, {Rom27020, "32", " 512"}, {Rom27010, "32", "≥128"},
         {Rom27512, "28", "≥128"}, {Rom27256, "28", " ≥32"}, {Rom27128, "28", " ≥32"},
         {Rom2764, "28", " ≥32"},
     };
+    // clang-format on
     for (const RomLabels& c : cases) {
         SCOPED_TRACE("RomType " + std::to_string(c.romType));
         openFor(c.romType, Split1x1);
@@ -50,6 +52,7 @@ struct ChipLabels {
 
 // 27512 (64 KB chips) with Offset 123456: set k runs from 123456 + k x 10000.
 TEST_F(LabelsTest, DataLinesAndRangeBySetSplitAndChip) {
+    // clang-format off
     const ChipLabels cases[] = {
         {Split1x1, 0, "0-D7  ", "123456", "133455"},
         {Split1x2, 0, "0-D7  ", "123456", "133455"}, {Split1x2, 1, "8-D15 ", "123456", "133455"},
@@ -61,6 +64,7 @@ TEST_F(LabelsTest, DataLinesAndRangeBySetSplitAndChip) {
         {Split4x1, 0, "0-D7  ", "123456", "133455"}, {Split4x1, 1, "0-D7  ", "133456", "143455"},
         {Split4x1, 2, "0-D7  ", "143456", "153455"}, {Split4x1, 3, "0-D7  ", "153456", "163455"},
     };
+    // clang-format on
     for (const ChipLabels& c : cases) {
         SCOPED_TRACE("SetSplit " + std::to_string(c.setSplit) + " chip " + std::to_string(c.chipIndex));
         openFor(Rom27512, c.setSplit, 0x123456);

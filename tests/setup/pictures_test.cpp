@@ -10,6 +10,7 @@ using PicturesTest = DiagramTest;
 TEST_F(PicturesTest, ChipColourVariant) {
     openFor(Rom27040, Split1x1);
     diagram.drawPicture(ChipPicture, 15, 8, 0);
+    // clang-format off
     expectRows(15, 8, {
         {" ▄▄▄▄▄▄▄▄ ", same(0x70, 10)},
         {" • 32pin  ", "78 0C 07 07 07 07 07 07 07 78"},
@@ -22,6 +23,7 @@ TEST_F(PicturesTest, ChipColourVariant) {
         {"▐▄▄▄  ▄▄▄▌", "73 30 30 30 30 30 30 30 30 73"},
         {"▐█▼█  █▲█▌", "73 30 07 30 30 30 30 07 30 73"},
     });
+    // clang-format on
     EXPECT_EQ(glyphs(14, 8, 1), "x");
     EXPECT_EQ(glyphs(25, 17, 1), "x");
 }
@@ -30,6 +32,7 @@ TEST_F(PicturesTest, ChipMonoVariantLeavesTheLastCellOfRowTwo) {
     openFor(Rom27040, Split1x1, 0, true);
     ASSERT_TRUE(program.console().monoColours());
     diagram.drawPicture(ChipPicture, 15, 8, 0);
+    // clang-format off
     expectRows(15, 8, {
         {" ▄▄▄▄▄▄▄▄ ", same(0x07, 10)},
         {"█• 32pin █", same(0x70, 10)},
@@ -42,6 +45,7 @@ TEST_F(PicturesTest, ChipMonoVariantLeavesTheLastCellOfRowTwo) {
         {"▌▄▄▄  ▄▄▄▐", same(0x70, 10)},
         {"▐ ▼ ██ ▲ ▌", same(0x07, 10)},
     });
+    // clang-format on
 }
 
 struct SelectCase {
@@ -50,6 +54,7 @@ struct SelectCase {
     std::string monoTop, monoBottom;
 };
 
+// clang-format off
 const SelectCase SelectCases[] = {
     {Rom27040, "▐▀▌•▐▀▌•▐", "▐▄▌•▐▄▌•▐", "74 74 04 07 04 74 04 07 07", "▌▄ • ▄ •▐", "▌▀ • ▀ •▐"},
     {Rom27020, "▐▀▌•▐▀▌•▐", "▐▄▌•▐▄▌•▐", "74 74 04 07 04 74 04 07 07", "▌▄ • ▄ •▐", "▌▀ • ▀ •▐"},
@@ -59,6 +64,7 @@ const SelectCase SelectCases[] = {
     {Rom27128, "▌•▐▀▌•▐▀▌", "▌•▐▄▌•▐▄▌", "07 07 04 74 04 07 04 74 74", "▌• ▄ • ▄▐", "▌• ▀ • ▀▐"},
     {Rom2764, "▌•▐▀▌•▐▀▌", "▌•▐▄▌•▐▄▌", "07 07 04 74 04 07 04 74 74", "▌• ▄ • ▄▐", "▌• ▀ • ▀▐"},
 };
+// clang-format on
 
 TEST_F(PicturesTest, SelectVariantByRomType) {
     for (const SelectCase& c : SelectCases) {
@@ -94,23 +100,27 @@ TEST_F(PicturesTest, ArrowMonoVariant) {
 TEST_F(PicturesTest, PortColourVariant) {
     openFor(Rom27040, Split1x1);
     diagram.drawPicture(PortPicture, 64, 8, 0);
+    // clang-format off
     expectRows(64, 8, {
         {" ▄▄▄▄▄▄▄▄ ", same(0x78, 10)},
         {" parallel ", same(0x07, 10)},
         {"▐  port  ▌", "78 07 07 07 07 07 07 07 07 78"},
         {"▐        ▌", "78 78 07 07 07 07 07 07 78 78"},
     });
+    // clang-format on
 }
 
 TEST_F(PicturesTest, PortMonoVariantDrawsNineAndEightCellsInItsLastRows) {
     openFor(Rom27040, Split1x1, 0, true);
     diagram.drawPicture(PortPicture, 64, 8, 0);
+    // clang-format off
     expectRows(64, 8, {
         {" ┌──────┐ ", same(0x07, 10)},
         {" parallel ", same(0x70, 10)},
         {"█  port  x", same(0x70, 9) + " 11"},
         {"██      xx", same(0x70, 8) + " 11 11"},
     });
+    // clang-format on
 }
 
 TEST_F(PicturesTest, DrawingLeavesCursorAfterLastCharacterAndTheLastColour) {

@@ -105,6 +105,7 @@ struct PlacedLabel {
 TEST_F(SetupMenuTest, LabelsWithHotKeys) {
     menuScreen();
     auto hotFirst = [&](unsigned cells) { return "7F " + same(0x78, cells - 1); };
+    // clang-format off
     const PlacedLabel labels[] = {
         {13, 1, "ROM:", hotFirst(4)},
         {5, 2, "Set x Split:", hotFirst(12)},
@@ -118,6 +119,7 @@ TEST_F(SetupMenuTest, LabelsWithHotKeys) {
          same(0x7F, 5) + " " + same(0x78, 9) + " " + same(0x7F, 3) + " " + same(0x78, 16) + " " +
              same(0x7F, 3) + " " + same(0x78, 5)},
     };
+    // clang-format on
     for (const PlacedLabel& label : labels) {
         SCOPED_TRACE(label.glyphs);
         const unsigned cells = cellCount(label.glyphs);
@@ -198,6 +200,7 @@ struct NextCodeCase {
 };
 
 TEST_F(SetupMenuTest, HotKeysStepTheirSettingsWithWrap) {
+    // clang-format off
     const NextCodeCase cases[] = {
         {"R", &SetupRecord::romType, 0, 1},
         {"RRRRRRR", &SetupRecord::romType, 0, 0},
@@ -217,6 +220,7 @@ TEST_F(SetupMenuTest, HotKeysStepTheirSettingsWithWrap) {
         {"DD", &SetupRecord::fastDelays, 0, 0},
         {"d", &SetupRecord::fastDelays, 1, 0},
     };
+    // clang-format on
     for (const NextCodeCase& c : cases) {
         SCOPED_TRACE("keys \"" + c.keys + "\" from " + std::to_string(c.start));
         sim::SimPc fresh;
@@ -345,6 +349,7 @@ struct OffsetCase {
 };
 
 TEST_F(SetupMenuTest, OffsetEntry) {
+    // clang-format off
     const OffsetCase cases[] = {
         {"O123\r", 0x000123},
         {"o123\r", 0x000123},
@@ -356,6 +361,7 @@ TEST_F(SetupMenuTest, OffsetEntry) {
         {"OffFFFF\r", 0xFFFFFF},
         {"O12\x08" "3\r", 0x000013},
     };
+    // clang-format on
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE("keys \"" + c.keys + "\"");
         sim::SimPc fresh;

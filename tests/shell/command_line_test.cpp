@@ -25,6 +25,7 @@ CommandLine scan(const std::string& tail) {
 }
 
 TEST(CommandLine, WordsAndDigits) {
+    // clang-format off
     const TailCase cases[] = {
         {"", "", -1},
         {" ", "", -1},
@@ -45,6 +46,7 @@ TEST(CommandLine, WordsAndDigits) {
         {" c:\\dir\\file.hex", "C:\\DIR\\FILE.HEX", -1},
         {" \xe4x.hex", "\xe4X.HEX", -1},  // only a to z are upper-cased
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE("tail [" + c.tail + "]");
         CommandLine line = scan(c.tail);

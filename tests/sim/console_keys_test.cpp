@@ -89,11 +89,13 @@ TEST(SimConsole, TerminateThrowsTheReturnCode) {
 }
 
 TEST(SimCommandTail, HoldsLengthBytesAndCr) {
+    // clang-format off
     struct Case {
         std::string tail;
         size_t kept;
     } cases[] = {{"", 0}, {" PROG.HEX 3", 11}, {std::string(126, 'x'), 126}, {std::string(127, 'y'), 126},
                  {std::string(200, 'z'), 126}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("tail of " + std::to_string(c.tail.size()) + " bytes");
         SimPc pc;

@@ -134,6 +134,7 @@ struct Planted {
 
 TEST(EmulatorModelTest, ReportsTheFirstDeviationWithItsWriteIndex) {
     const uint64_t lastAddress = FirstAddressWrite + 0x7FFF * WritesPerAddress;
+    // clang-format off
     const Planted cases[] = {
         {"missing delay after the first write",
          [](std::vector<Event>& e) { e.erase(e.begin() + positionOfWrite(e, 32) + 1); }, 32, "no delay after 0xF4"},
@@ -161,6 +162,7 @@ TEST(EmulatorModelTest, ReportsTheFirstDeviationWithItsWriteIndex) {
          [](std::vector<Event>& e) { e.erase(e.begin(), e.begin() + positionOfWrite(e, 32)); }, 0,
          "0xF4 where 0xFE or 0xFF was expected (handshake, sending bit 1 of 8)"},
     };
+    // clang-format on
     for (const Planted& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Event> events = StreamBuilder(Config27256).build(sampleByte);

@@ -74,11 +74,13 @@ TEST(CacheFile, FileOfAnyOtherLengthIsRecreatedWithTheFillByte) {
         bool relative;  // bytes is added to imageSize
         long bytes;
     };
+    // clang-format off
     const LengthCase lengths[] = {
         {"missing", false, false, 0},       {"empty", true, false, 0},        {"one byte", true, false, 1},
         {"one byte short", true, true, -1}, {"one byte long", true, true, 1}, {"one page", true, false, 8192},
         {"twice as long", true, true, 32768},
     };
+    // clang-format on
     for (const ModeCase& mode : Modes) {
         for (const LengthCase& length : lengths) {
             SCOPED_TRACE(std::string(mode.name) + ", " + length.name);
@@ -186,6 +188,7 @@ void openCache(ProgramParts& program) { program.cache().openCacheFile(); }
 void createCache(ProgramParts& program) { program.cache().createCacheFile(); }
 
 TEST(CacheFileErrors, EveryStepFailsUnderItsPrefix) {
+    // clang-format off
     const FatalPath paths[] = {
         {"open for the length check", cacheSetup(true), failNext(sim::DosCall::Open), openCache, "INPUT FILE ",
          Opening},
@@ -204,6 +207,7 @@ TEST(CacheFileErrors, EveryStepFailsUnderItsPrefix) {
         {"reopen of a recreated file", cacheSetup(true, +1), failNext(sim::DosCall::Open, 1), openCache,
          "CACHE FILE ", Opening},
     };
+    // clang-format on
     expectFatalForEveryCode(paths[0], DosErrorFileNotFound);
     for (size_t i = 1; i < sizeof(paths) / sizeof(paths[0]); ++i) expectFatalForEveryCode(paths[i]);
 }

@@ -29,6 +29,7 @@ TEST(Geometry, NamedCases) {
         uint8_t romType, setSplit;
         uint32_t chipSize, imageSize;
     };
+    // clang-format off
     const Case cases[] = {
         {Rom27040, Split4x1, 0x080000, 0x200000},
         {Rom2764, Split2x1, 0x002000, 0x004000},
@@ -37,6 +38,7 @@ TEST(Geometry, NamedCases) {
         {Rom27040, Split1x4, 0x080000, 0x200000},
         {Rom27040, Split2x2, 0x080000, 0x200000},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("RomType " + std::to_string(c.romType) + " SetSplit " + std::to_string(c.setSplit));
         Geometry g = geometryOf(c.romType, c.setSplit);
@@ -70,6 +72,7 @@ TEST(Geometry, CodesOutOfRangeReadAsCodeZero) {
         uint8_t romType, setSplit;
         Geometry expected;
     };
+    // clang-format off
     const Case cases[] = {
         {7, Split1x2, {0x080000, 0x100000, 2}},
         {255, Split1x1, {0x080000, 0x080000, 1}},
@@ -77,6 +80,7 @@ TEST(Geometry, CodesOutOfRangeReadAsCodeZero) {
         {Rom27128, 255, {0x004000, 0x004000, 1}},
         {200, 200, {0x080000, 0x080000, 1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("RomType " + std::to_string(c.romType) + " SetSplit " + std::to_string(c.setSplit));
         Geometry g = geometryOf(c.romType, c.setSplit);

@@ -267,6 +267,7 @@ TEST(PageBufferErrors, PageTrafficFailsUnderCacheFile) {
         for (uint32_t page = 0; page < 4; ++page) program.pages().writeImageByte(page * Page + 9, 1);
     };
     auto flush = [](ProgramParts& program) { program.pages().flushPages(); };
+    // clang-format off
     const FatalPath paths[] = {
         {"seek to load", openCache(Split1x1), failNext(sim::DosCall::Seek), [](ProgramParts& p) { readAt(p, 5); },
          "CACHE FILE "},
@@ -281,6 +282,7 @@ TEST(PageBufferErrors, PageTrafficFailsUnderCacheFile) {
         {"page write in close", openCache(Split1x1, dirtyFirstPage), failNext(sim::DosCall::Write),
          [](ProgramParts& p) { p.cache().closeCacheFile(); }, "CACHE FILE ", "Closing cache file...\r\n"},
     };
+    // clang-format on
     for (const FatalPath& path : paths) expectFatalForEveryCode(path);
 }
 

@@ -38,6 +38,7 @@ struct DosErrorCase {
     std::string message;
 };
 inline const std::vector<DosErrorCase>& dosErrorCases() {
+    // clang-format off
     static const std::vector<DosErrorCase> cases = {
         {0, "Insufficient disk space"},  {2, "File not found"},          {3, "Path not found"},
         {4, "No handles available"},     {5, "Access denied"},           {6, "Invalid handle"},
@@ -45,6 +46,7 @@ inline const std::vector<DosErrorCase>& dosErrorCases() {
         {15, "Insufficient disk space"}, {255, "Insufficient disk space"}, {0x1234, "Insufficient disk space"},
         {0x0105, "Access denied"},       {0x0C00, "Insufficient disk space"},
     };
+    // clang-format on
     return cases;
 }
 
