@@ -146,10 +146,11 @@ void benchArrangement(const char* name, uint8_t setSplit, unsigned chips) {
     handshakeSum += 8 * (0xFE + 0xFC);
     const bool same = writes == floorWrites && sum - handshakeSum == floorSum;
     const double ns = best * 1e9 / double(writes), floorNs = bestFloor * 1e9 / double(floorWrites);
-    std::printf("27040 %s: %llu writes, %.2f writes per image byte, link %.2f ns/write, floor %.2f ns/write, "
-                "ratio %.2f (goal <= 2.00)%s\n",
-                name, (unsigned long long)writes, double(writes) / imageSize, ns, floorNs, ns / floorNs,
-                same ? "" : "  [write sequences differ!]");
+    std::printf(
+        "27040 %s: %llu writes, %.2f writes per image byte, link %.2f ns/write, floor %.2f ns/write, "
+        "ratio %.2f (goal <= 2.00)%s\n",
+        name, (unsigned long long)writes, double(writes) / imageSize, ns, floorNs, ns / floorNs,
+        same ? "" : "  [write sequences differ!]");
 }
 
 }  // namespace

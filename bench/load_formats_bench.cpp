@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     double median = times[times.size() / 2];
     double fastest = times.front();
-    std::printf("%s (%s): %zu bytes, median %.2f ms (fastest %.2f ms), %.1f MB/s of input\n", argv[1], argv[2], input.size(),
-                median * 1e3, fastest * 1e3, double(input.size()) / median / 1e6);
+    std::printf("%s (%s): %zu bytes, median %.2f ms (fastest %.2f ms), %.1f MB/s of input\n", argv[1], argv[2],
+                input.size(), median * 1e3, fastest * 1e3, double(input.size()) / median / 1e6);
     return 0;
 }

@@ -34,8 +34,8 @@ using quil::fuzz::check;
 // upper-cased path), a directory, or an error met on the way.
 struct DosName {
     const char* name;
-    const char* key;        // null when it names no file
-    uint16_t lookupError;   // for names without a key
+    const char* key;       // null when it names no file
+    uint16_t lookupError;  // for names without a key
 };
 
 // clang-format off
@@ -151,7 +151,8 @@ std::map<std::string, std::vector<uint8_t>> filesOnDisk() {
             check(file != nullptr && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size(),
                   "a scratch file cannot be read back");
             std::fclose(file);
-            std::string key = upper(directory[0] == '.' ? std::string(entry->d_name) : "SUB/" + std::string(entry->d_name));
+            std::string key =
+                upper(directory[0] == '.' ? std::string(entry->d_name) : "SUB/" + std::string(entry->d_name));
             found[key] = bytes;
         }
         closedir(listing);
@@ -175,8 +176,7 @@ void enterScratchDirectory() {
     static bool entered = false;
     if (entered) return;
     char scratch[] = "/tmp/quil-dos-fuzz-XXXXXX";
-    check(mkdtemp(scratch) != nullptr && chdir(scratch) == 0 && mkdir("Sub", 0777) == 0,
-          "no scratch directory");
+    check(mkdtemp(scratch) != nullptr && chdir(scratch) == 0 && mkdir("Sub", 0777) == 0, "no scratch directory");
     entered = true;
 }
 
@@ -208,16 +208,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 expectSame(table.open(name.name, mode), model.open(name, mode), "open");
                 break;
             }
-            case 1:
-                expectSame(table.create(name.name, 0), model.create(name), "create");
-                break;
+            case 1: expectSame(table.create(name.name, 0), model.create(name), "create"); break;
             case 2: {
                 uint16_t count = in.ConsumeIntegralInRange<uint16_t>(0, 20000);
                 std::vector<uint8_t> buffer(count ? count : 1), expected;
                 DosAnswer answer = table.read(handle, buffer.data(), count);
                 expectSame(answer, model.read(handle, count, expected), "read");
                 if (!answer.failed)
-                    check(std::equal(expected.begin(), expected.end(), buffer.begin()), "bytes read differ from the file");
+                    check(std::equal(expected.begin(), expected.end(), buffer.begin()),
+                          "bytes read differ from the file");
                 break;
             }
             case 3: {
@@ -232,9 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 expectSame(table.seek(handle, offset), model.seek(handle, offset), "seek");
                 break;
             }
-            default:
-                expectSame(table.close(handle), model.close(handle), "close");
-                break;
+            default: expectSame(table.close(handle), model.close(handle), "close"); break;
             }
             size_t open = 0;
             for (const auto& h : model.handles) open += h.has_value();

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc.putFile("QUIL.SET", setupFile);
     std::string tail = " EDIT";
     if (in.ConsumeBool()) tail += std::string(" ") + char('0' + in.ConsumeIntegralInRange<int>(0, 9));
-    uint32_t firstSize = imageSizeOf(SetupBlock(*reinterpret_cast<const SetupBlock*>(setupFile.data()))
-                                         .storedSetups[setupFile[91]]);
+    uint32_t firstSize =
+        imageSizeOf(SetupBlock(*reinterpret_cast<const SetupBlock*>(setupFile.data())).storedSetups[setupFile[91]]);
     fuzzedCacheFile(in, pc, firstSize);
     size_t sizeBefore = pc.hasFile("QUIL.BIN") ? pc.file("QUIL.BIN").size() : 0;
     ScreenStart screen = fuzzedScreen(in, pc);

@@ -26,7 +26,8 @@ inline ScreenStart fuzzedScreen(FuzzedDataProvider& in, sim::SimPc& pc) {
     pc.setScreenColumns(screen.columns);
     pc.setLastRow(uint8_t(screen.rows - 1));
     for (uint16_t segment : {VideoSegmentColour, VideoSegmentMono}) {
-        for (uint32_t offset = 0; offset < 32768; offset += 2) pc.setCell(segment, uint16_t(offset), patternCell(uint16_t(offset)));
+        for (uint32_t offset = 0; offset < 32768; offset += 2)
+            pc.setCell(segment, uint16_t(offset), patternCell(uint16_t(offset)));
     }
     return {mode};
 }

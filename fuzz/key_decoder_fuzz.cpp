@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         check(source.consumed() > before, "a key decoded from no bytes");
-        if (result == KeyDecodeResult::Key && key.ascii == 0) check(key.scan != 0, "an extended key without a scan code");
+        if (result == KeyDecodeResult::Key && key.ascii == 0)
+            check(key.scan != 0, "an extended key without a scan code");
     }
 }

@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(file.size() == SetupFileSize, "the saved QUIL.SET is not 92 bytes");
     check(std::equal(file.begin(), file.end(), setups.block.bytes()), "QUIL.SET differs from the block saved");
     const SetupRecord& slot = setups.block.storedSetups[setups.block.currentSetup];
-    check(std::equal(slot.offset, slot.offset + 3, setups.liveSetup.offset) && slot.romType == setups.liveSetup.romType &&
-              slot.fastDelays == setups.liveSetup.fastDelays,
+    check(std::equal(slot.offset, slot.offset + 3, setups.liveSetup.offset) &&
+              slot.romType == setups.liveSetup.romType && slot.fastDelays == setups.liveSetup.fastDelays,
           "the live setup was not stored into its slot");
 
     sim::SimPc again;

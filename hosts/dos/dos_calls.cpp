@@ -62,7 +62,10 @@ DosAnswer seekFromStart(uint16_t handle, uint32_t offset) {
     uint16_t high = uint16_t(offset >> 16);
     uint16_t low = uint16_t(offset);
     // DX:AX comes back as the new position; the answer keeps its low word.
-    asm volatile("int $0x21" : "=@ccc"(carry), "=a"(result), "+d"(low) : "a"(uint16_t(0x4200)), "b"(handle), "c"(high) : "memory");
+    asm volatile("int $0x21"
+                 : "=@ccc"(carry), "=a"(result), "+d"(low)
+                 : "a"(uint16_t(0x4200)), "b"(handle), "c"(high)
+                 : "memory");
     return {carry, result};
 }
 

@@ -29,18 +29,27 @@ void releaseTimeSlice() { interruptTrustingNothing<0x2F>(0x1680, 0, 0, 0); }
 
 uint8_t farByte(uint16_t segment, uint16_t offset) {
     uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0" : "=q"(value) : "r"(segment), "r"(uint32_t(offset)) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0"
+                 : "=q"(value)
+                 : "r"(segment), "r"(uint32_t(offset))
+                 : "memory");
     return value;
 }
 
 uint16_t farWord(uint16_t segment, uint16_t offset) {
     uint16_t value;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0" : "=r"(value) : "r"(segment), "r"(uint32_t(offset)) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0"
+                 : "=r"(value)
+                 : "r"(segment), "r"(uint32_t(offset))
+                 : "memory");
     return value;
 }
 
 void storeFarWord(uint16_t segment, uint16_t offset, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%k1)" : : "r"(segment), "r"(uint32_t(offset)), "r"(value) : "memory");
+    asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%k1)"
+                 :
+                 : "r"(segment), "r"(uint32_t(offset)), "r"(value)
+                 : "memory");
 }
 
 }  // namespace quil::dos

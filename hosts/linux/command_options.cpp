@@ -81,24 +81,19 @@ std::string usageText(const std::string& programName, const std::string& extraOp
 
 std::string versionText(const std::string& programName) {
     const DownloadRow row = DownloadTable[Rom27010];
-    return programName + " " + ProgramVersion + " (27010 lead-in: " + std::to_string(row.leadInPulses) +
-           " pulses, " + std::to_string(row.passes) + (row.passes == 1 ? " pass)\n" : " passes)\n");
+    return programName + " " + ProgramVersion + " (27010 lead-in: " + std::to_string(row.leadInPulses) + " pulses, " +
+           std::to_string(row.passes) + (row.passes == 1 ? " pass)\n" : " passes)\n");
 }
 
 void actOnOptions(const CommandOptions& options, const std::string& programName, const std::string& extraOptions) {
     switch (options.action) {
-        case CommandOptions::Action::Run:
-            return;
-        case CommandOptions::Action::Help:
-            fputs(usageText(programName, extraOptions).c_str(), stdout);
-            break;
-        case CommandOptions::Action::Version:
-            fputs(versionText(programName).c_str(), stdout);
-            break;
-        case CommandOptions::Action::Error:
-            fprintf(stderr, "%s: %s\n", programName.c_str(), options.error.c_str());
-            fprintf(stderr, "Try '%s --help' for more information.\n", programName.c_str());
-            exit(OptionsErrorStatus);
+    case CommandOptions::Action::Run: return;
+    case CommandOptions::Action::Help: fputs(usageText(programName, extraOptions).c_str(), stdout); break;
+    case CommandOptions::Action::Version: fputs(versionText(programName).c_str(), stdout); break;
+    case CommandOptions::Action::Error:
+        fprintf(stderr, "%s: %s\n", programName.c_str(), options.error.c_str());
+        fprintf(stderr, "Try '%s --help' for more information.\n", programName.c_str());
+        exit(OptionsErrorStatus);
     }
     fflush(stdout);
     exit(OptionsDoneStatus);

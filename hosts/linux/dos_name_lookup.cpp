@@ -15,7 +15,6 @@ namespace {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-
 std::string join(const std::string& directory, const std::string& entry) {
     if (directory.empty()) return entry;
     if (directory.back() == '/') return directory + entry;
@@ -38,8 +37,7 @@ std::string findIgnoringCase(const std::string& directory, const std::string& wa
 
 // stat() of `directory`/`component`, trying the name in another case when
 // the exact one is missing. On success `path` names the entry found.
-int statComponent(const std::string& directory, const std::string& component, std::string& path,
-                  struct stat& info) {
+int statComponent(const std::string& directory, const std::string& component, std::string& path, struct stat& info) {
     path = join(directory, component);
     if (stat(path.c_str(), &info) == 0) return 0;
     if (errno != ENOENT || component == "." || component == "..") return errno;

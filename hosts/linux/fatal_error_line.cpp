@@ -11,7 +11,9 @@ constexpr char CacheFileName[] = "QUIL.BIN";
 constexpr char SetupFileName[] = "QUIL.SET";
 constexpr char DownloadFailure[] = "Quillon must be";
 
-bool isOwnFile(const char* name) { return strcasecmp(name, CacheFileName) == 0 || strcasecmp(name, SetupFileName) == 0; }
+bool isOwnFile(const char* name) {
+    return strcasecmp(name, CacheFileName) == 0 || strcasecmp(name, SetupFileName) == 0;
+}
 
 // Blanks, tabs and line ends as single blanks; none at the ends.
 std::string squeezed(const std::string& text) {
@@ -48,7 +50,8 @@ void FatalErrorLine::consoleByte(uint8_t character) {
     }
     currentLine_ += char(character);
     const size_t leadLength = sizeof ErrorLead - 1;
-    if (currentLine_.size() >= leadLength && currentLine_.compare(currentLine_.size() - leadLength, leadLength, ErrorLead) == 0) {
+    if (currentLine_.size() >= leadLength &&
+        currentLine_.compare(currentLine_.size() - leadLength, leadLength, ErrorLead) == 0) {
         seen_ = true;
         prefix_ = squeezed(currentLine_.substr(0, currentLine_.size() - leadLength));
     }

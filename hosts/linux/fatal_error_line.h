@@ -35,7 +35,7 @@ private:
     std::string prefix_;       // what stood before "ERROR!!!  " on its line
     std::string message_;      // everything after the bell
     bool seen_ = false;
-    std::string lastOpened_;   // the last file opened that is not QUIL.SET or QUIL.BIN
+    std::string lastOpened_;  // the last file opened that is not QUIL.SET or QUIL.BIN
     std::string lastCreated_;
 };
 

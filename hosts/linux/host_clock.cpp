@@ -47,8 +47,7 @@ bool MonotonicClock::measureTicks() {
     const uint64_t startNs = monotonicNanoseconds();
     const uint64_t startTicks = __rdtsc();
     uint64_t nowNs;
-    while ((nowNs = monotonicNanoseconds()) - startNs < 2000000u) {
-    }
+    while ((nowNs = monotonicNanoseconds()) - startNs < 2000000u) {}
     const uint64_t ticks = __rdtsc() - startTicks;
     const uint64_t elapsed = nowNs - startNs;
     if (ticks < elapsed / 16) return false;  // implausibly slow: keep to the clock
@@ -64,8 +63,7 @@ void MonotonicClock::waitFor(uint64_t nanoseconds) {
         return;
     }
     const uint64_t end = __rdtsc() + ((nanoseconds * ticksPerMicrosecondQ16_) / 1000u >> 16);
-    while (__rdtsc() < end) {
-    }
+    while (__rdtsc() < end) {}
 }
 #else
 bool MonotonicClock::measureTicks() { return false; }

@@ -26,8 +26,7 @@ public:
     // Busy-waits until `nanoseconds` have passed on this clock.
     virtual void waitFor(uint64_t nanoseconds) {
         uint64_t end = this->nanoseconds() + nanoseconds;
-        while (this->nanoseconds() < end) {
-        }
+        while (this->nanoseconds() < end) {}
     }
 
 protected:

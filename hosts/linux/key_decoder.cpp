@@ -50,9 +50,7 @@ struct AsciiScanTable {
 
 constexpr AsciiScanTable AsciiScans;
 
-PcKey ordinaryKey(uint8_t character) {
-    return PcKey{character, AsciiScans.scan[character & 0x7F]};
-}
+PcKey ordinaryKey(uint8_t character) { return PcKey{character, AsciiScans.scan[character & 0x7F]}; }
 
 // Alt + an ordinary key, as the enhanced keyboard's BIOS gives it: an
 // extended key with the key's own scan code; the digit row (and - =) has
@@ -155,7 +153,7 @@ constexpr uint16_t MaxParameterValue = 9999;
 // A CSI or SS3 sequence after its introducer: parameters, then one final byte.
 struct ControlSequence {
     uint16_t parameters[MaxParameters] = {};
-    uint8_t count = 0;         // parameters given (an empty one counts)
+    uint8_t count = 0;           // parameters given (an empty one counts)
     bool privateMarker = false;  // "<", "=", ">" or "?": a report, not a key
     bool intermediate = false;   // 0x20..0x2F before the final byte
     uint8_t final = 0;
@@ -252,17 +250,17 @@ bool letterModifierParameter(const ControlSequence& sequence, uint16_t& modifier
 
 bool namedKeyOfLetter(uint8_t letter, NamedKey& name) {
     switch (letter) {
-        case 'A': name = NamedKey::Up; return true;
-        case 'B': name = NamedKey::Down; return true;
-        case 'C': name = NamedKey::Right; return true;
-        case 'D': name = NamedKey::Left; return true;
-        case 'H': name = NamedKey::Home; return true;
-        case 'F': name = NamedKey::End; return true;
-        case 'P': name = NamedKey::F1; return true;
-        case 'Q': name = NamedKey::F2; return true;
-        case 'R': name = NamedKey::F3; return true;
-        case 'S': name = NamedKey::F4; return true;
-        default: return false;
+    case 'A': name = NamedKey::Up; return true;
+    case 'B': name = NamedKey::Down; return true;
+    case 'C': name = NamedKey::Right; return true;
+    case 'D': name = NamedKey::Left; return true;
+    case 'H': name = NamedKey::Home; return true;
+    case 'F': name = NamedKey::End; return true;
+    case 'P': name = NamedKey::F1; return true;
+    case 'Q': name = NamedKey::F2; return true;
+    case 'R': name = NamedKey::F3; return true;
+    case 'S': name = NamedKey::F4; return true;
+    default: return false;
     }
 }
 
@@ -297,10 +295,10 @@ bool namedKeyOfNumber(uint16_t number, NamedKey& name) {
 Modifiers numberedKeyModifiers(const ControlSequence& sequence) {
     Modifiers modifiers;
     switch (sequence.final) {
-        case '^': modifiers.ctrl = true; break;
-        case '$': modifiers.shift = true; break;
-        case '@': modifiers.ctrl = modifiers.shift = true; break;
-        default: modifiers = xtermModifiers(parameter(sequence, 1, 1)); break;
+    case '^': modifiers.ctrl = true; break;
+    case '$': modifiers.shift = true; break;
+    case '@': modifiers.ctrl = modifiers.shift = true; break;
+    default: modifiers = xtermModifiers(parameter(sequence, 1, 1)); break;
     }
     return modifiers;
 }
@@ -371,8 +369,8 @@ using SequenceInterpreter = KeyDecodeResult (*)(const ControlSequence&, PcKey&);
 
 // After "ESC [" or "ESC O": reads the sequence and names its key. When
 // nothing follows the introducer, the keys were Esc and the introducer.
-KeyDecodeResult introducedSequence(SequenceBytes& source, uint8_t introducer,
-                                   SequenceInterpreter interpret, PcKey& key) {
+KeyDecodeResult introducedSequence(SequenceBytes& source, uint8_t introducer, SequenceInterpreter interpret,
+                                   PcKey& key) {
     uint8_t first;
     if (!source.next(first)) return found(key, altKey(introducer));
     if (introducer == '[' && first == '[') {

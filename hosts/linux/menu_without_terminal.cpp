@@ -43,7 +43,8 @@ std::string menuWithoutTerminalComplaint(Machine& machine) {
     line.scanWords();
     if (line.wordIs("/H") || line.wordIs("MONO")) return std::string();
     if (!setupFileUsable(machine)) {
-        return "no terminal for the setup menu, and no QUIL.SET in this directory (or not one that quil wrote); run quil once in a terminal here and leave the menu with Enter to save one";
+        return "no terminal for the setup menu, and no QUIL.SET in this directory (or not one that quil wrote); run "
+               "quil once in a terminal here and leave the menu with Enter to save one";
     }
     if (!line.wordGiven) return "the setup menu needs a terminal, and there is none";
     return std::string();

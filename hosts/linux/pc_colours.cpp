@@ -85,9 +85,7 @@ unsigned distance(Rgb a, Rgb b) {
 
 }  // namespace
 
-uint8_t ansiOfPcColour(uint8_t pcColour) {
-    return uint8_t(AnsiOfPcHue[pcColour & 7] + (pcColour & 8));
-}
+uint8_t ansiOfPcColour(uint8_t pcColour) { return uint8_t(AnsiOfPcHue[pcColour & 7] + (pcColour & 8)); }
 
 unsigned contrastRatio100(Rgb a, Rgb b) {
     double lighter = luminance(a), darker = luminance(b);

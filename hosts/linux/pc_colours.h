@@ -23,8 +23,8 @@ struct AnsiPalette {
     const char* name;
     Rgb colours[16];
 };
-extern const AnsiPalette XtermPalette;    // xterm, and many others' defaults
-extern const AnsiPalette TangoPalette;    // GNOME Terminal and VTE terminals
+extern const AnsiPalette XtermPalette;         // xterm, and many others' defaults
+extern const AnsiPalette TangoPalette;         // GNOME Terminal and VTE terminals
 extern const AnsiPalette LinuxConsolePalette;  // the Linux console: the VGA values
 
 // The ANSI colour number that stands for a PC colour (blue and red, cyan and

@@ -19,10 +19,8 @@ constexpr mode_t ReadOnlyPermissions = 0444;
 
 int openFlags(uint8_t access) {
     int flags = O_CLOEXEC | O_NOCTTY;
-    if (access == DosAccessReadOnly)
-        return flags | O_RDONLY;
-    if (access == AccessWriteOnly)
-        return flags | O_WRONLY;
+    if (access == DosAccessReadOnly) return flags | O_RDONLY;
+    if (access == AccessWriteOnly) return flags | O_WRONLY;
     return flags | O_RDWR;
 }
 
@@ -39,8 +37,7 @@ pc::DiskFile failedFile(int error) { return {dosErrorFromErrno(error), -1}; }
 
 PosixDisk::~PosixDisk() {
     for (int descriptor : open_) {
-        if (!replacements_.pending(descriptor))
-            ::close(descriptor);
+        if (!replacements_.pending(descriptor)) ::close(descriptor);
     }
     replacements_.abandonAll();
 }
@@ -86,8 +83,7 @@ pc::DiskFile PosixDisk::open(const pc::DiskEntry& entry, uint8_t access) {
 pc::DiskFile PosixDisk::create(const pc::DiskEntry& entry, bool readOnly) {
     mode_t permissions = readOnly ? ReadOnlyPermissions : NormalPermissions;
     FileReplacements::Started started = replacements_.begin(entry.where, permissions, !readOnly);
-    if (started.error != 0)
-        return {started.error, -1};
+    if (started.error != 0) return {started.error, -1};
     open_.insert(started.descriptor);
     return {0, started.descriptor};
 }
@@ -105,13 +101,10 @@ pc::DiskCount PosixDisk::read(int file, uint8_t* buffer, uint16_t count) {
     uint16_t done = 0;
     while (done < count) {
         ssize_t got = ::read(file, buffer + done, count - done);
-        if (got == 0)
-            break;
+        if (got == 0) break;
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            if (done > 0)
-                break;  // what was read counts; the error shows at the next call
+            if (errno == EINTR) continue;
+            if (done > 0) break;  // what was read counts; the error shows at the next call
             return {dosErrorFromErrno(errno), 0};
         }
         done = uint16_t(done + got);
@@ -124,19 +117,15 @@ pc::DiskCount PosixDisk::write(int file, const uint8_t* buffer, uint16_t count) 
     while (done < count) {
         ssize_t put = ::write(file, buffer + done, count - done);
         if (put < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             replacements_.markIncomplete(file);
-            if (diskIsFull(errno))
-                break;  // DOS reports a full disk as a short count
+            if (diskIsFull(errno)) break;  // DOS reports a full disk as a short count
             return {dosErrorFromErrno(errno), 0};
         }
-        if (put == 0)
-            break;
+        if (put == 0) break;
         done = uint16_t(done + put);
     }
-    if (done < count)
-        replacements_.markIncomplete(file);
+    if (done < count) replacements_.markIncomplete(file);
     return {0, done};
 }
 
@@ -146,11 +135,9 @@ uint16_t PosixDisk::seek(int file, uint32_t offset) {
 
 uint16_t PosixDisk::truncate(int file) {
     struct stat info;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode))
-        return 0;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     off_t position = lseek(file, 0, SEEK_CUR);
-    if (position < 0 || ftruncate(file, position) != 0)
-        return diskIsFull(errno) ? 0 : dosErrorFromErrno(errno);
+    if (position < 0 || ftruncate(file, position) != 0) return diskIsFull(errno) ? 0 : dosErrorFromErrno(errno);
     return 0;
 }
 
@@ -158,10 +145,8 @@ uint16_t PosixDisk::truncate(int file) {
 // never retried; an error here means data may not have reached the disk.
 uint16_t PosixDisk::close(int file) {
     open_.erase(file);
-    if (replacements_.pending(file))
-        return replacements_.finish(file);
-    if (::close(file) != 0 && errno != EINTR)
-        return dosErrorFromErrno(errno);
+    if (replacements_.pending(file)) return replacements_.finish(file);
+    if (::close(file) != 0 && errno != EINTR) return dosErrorFromErrno(errno);
     return 0;
 }
 

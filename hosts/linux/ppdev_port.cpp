@@ -93,8 +93,8 @@ std::string PpdevPort::permissionAdvice() const {
     if (stat(devicePath_.c_str(), &info) != 0 || info.st_gid == 0) return "";
     const group* owner = getgrgid(info.st_gid);
     if (owner == nullptr) return "";
-    return std::string("; the port is open to group ") + owner->gr_name +
-           ": add your user to it (usermod -aG " + owner->gr_name + " USER) and log in again";
+    return std::string("; the port is open to group ") + owner->gr_name + ": add your user to it (usermod -aG " +
+           owner->gr_name + " USER) and log in again";
 }
 
 }  // namespace quil::host

@@ -71,7 +71,7 @@ SimOptions parseOptions(int argc, char** argv) {
     bool wordsLiteral = false;
     for (; i < argc; ++i) {
         const std::string word = argv[i];
-        std::string* target = word == "--chips" ? &options.chipsDir
+        std::string* target = word == "--chips"   ? &options.chipsDir
                               : word == "--trace" ? &options.traceFile
                               : word == "--vcd"   ? &options.vcdFile
                                                   : nullptr;
@@ -83,7 +83,8 @@ SimOptions parseOptions(int argc, char** argv) {
         if (!target) break;
         if (i + 1 >= argc) optionError(word + " needs " + (word == "--chips" ? "a directory" : "a file name"));
         *target = argv[++i];
-        if (target->empty()) optionError(word + " needs a non-empty " + (word == "--chips" ? "directory" : "file name"));
+        if (target->empty())
+            optionError(word + " needs a non-empty " + (word == "--chips" ? "directory" : "file name"));
     }
     // QUIL's words follow; -h, --help, --version and "--" count there too.
     quil::host::CommandOptions words;
@@ -125,8 +126,7 @@ void writeChipFiles(const std::string& dir, const quil::sim::EmulatorModel& mode
 
 quil::sim::EmulatorConfig unitsFor(const quil::SetupRecord& setup) {
     const quil::DownloadRow row27010 = quil::DownloadTable[quil::Rom27010];
-    return {setup.romType, setup.setSplit, setup.fastDelays != quil::DelaysOff, row27010.leadInPulses,
-            row27010.passes};
+    return {setup.romType, setup.setSplit, setup.fastDelays != quil::DelaysOff, row27010.leadInPulses, row27010.passes};
 }
 
 void reportDeviation(const quil::sim::EmulatorModel& model, unsigned& deviationsSeen) {

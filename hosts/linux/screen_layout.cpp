@@ -16,9 +16,8 @@ CellPosition pcWindowOrigin(uint16_t columns, uint16_t rows) {
     return CellPosition{uint16_t(left < 0 ? 0 : left), uint16_t(top < 0 ? 0 : top)};
 }
 
-void composeTerminalFrame(const uint16_t* video, uint16_t columns, uint16_t rows,
-                          uint16_t terminalColumns, uint16_t terminalRows, std::vector<uint16_t>& frame,
-                          bool windowAtTop) {
+void composeTerminalFrame(const uint16_t* video, uint16_t columns, uint16_t rows, uint16_t terminalColumns,
+                          uint16_t terminalRows, std::vector<uint16_t>& frame, bool windowAtTop) {
     frame.assign(size_t(terminalColumns) * terminalRows, 0);
     // Terminal cell (x, y) shows PC cell (x - shiftX, y - shiftY).
     const int shiftX = windowLeft(terminalColumns) - windowLeft(columns);

@@ -28,9 +28,8 @@ CellPosition pcWindowOrigin(uint16_t columns, uint16_t rows);
 // beyond the PC screen are blank (0). With `windowAtTop` the window's first
 // row is the terminal's first (a terminal one row short of the window shows
 // all of it but its last row).
-void composeTerminalFrame(const uint16_t* video, uint16_t columns, uint16_t rows,
-                          uint16_t terminalColumns, uint16_t terminalRows, std::vector<uint16_t>& frame,
-                          bool windowAtTop = false);
+void composeTerminalFrame(const uint16_t* video, uint16_t columns, uint16_t rows, uint16_t terminalColumns,
+                          uint16_t terminalRows, std::vector<uint16_t>& frame, bool windowAtTop = false);
 
 // Whether the window's last row on this PC screen holds nothing but frame
 // characters (box drawing, blocks) and blanks, so that a terminal of 24 rows

@@ -11,8 +11,7 @@
 namespace quil::host {
 namespace {
 
-constexpr int GuardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT, SIGPIPE};
+constexpr int GuardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE};
 
 // One registry slot. The hook pointers are lock-free atomics, so a handler
 // that interrupts addHook or removeHook sees either the old or the new hook.

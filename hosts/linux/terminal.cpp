@@ -99,14 +99,14 @@ struct Terminal::State {
     volatile sig_atomic_t stopSignal = 0;
     volatile sig_atomic_t stopWatched = 0;
     volatile sig_atomic_t redrawDue = 0;
-    struct sigaction previousStopAction{};
-    struct sigaction previousContinueAction{};
+    struct sigaction previousStopAction {};
+    struct sigaction previousContinueAction {};
     termios rawTermios{};
     char enterAlternate[MaxLeaveSequence] = {};
     size_t enterAlternateLength = 0;
     unsigned escapesAfterStop = 0;
     termios savedTermios{};
-    struct sigaction previousResizeAction{};
+    struct sigaction previousResizeAction {};
     char leaveAlternate[MaxLeaveSequence] = {};
     size_t leaveAlternateLength = 0;
 
@@ -337,8 +337,7 @@ void Terminal::render(const uint16_t* video, uint16_t columns, uint16_t rows) {
         state.sizeMessageShown = false;
         writer.clearScreen();
     }
-    composeTerminalFrame(video, columns, rows, terminalColumns, terminalRows, state.frame,
-                         terminalRows < PcWindowRows);
+    composeTerminalFrame(video, columns, rows, terminalColumns, terminalRows, state.frame, terminalRows < PcWindowRows);
     state.changes.clear();
     state.differ.update(state.frame.data(), state.changes);
     writer.cells(state.changes);
@@ -363,16 +362,15 @@ bool Terminal::readKey(uint8_t& ascii, uint8_t& scan) {
     PcKey key{};
     while (true) {
         switch (decodeKey(state.input, key, state.escapeWait)) {
-            case KeyDecodeResult::Key:
-                if (hidden) break;
-                ascii = key.ascii;
-                scan = key.scan;
-                return true;
-            case KeyDecodeResult::Empty:
-                // A hangup found by this read answers at the next one.
-                return state.hungUp() && state.alternateScreen ? readKey(ascii, scan) : false;
-            case KeyDecodeResult::Swallowed:
-                break;
+        case KeyDecodeResult::Key:
+            if (hidden) break;
+            ascii = key.ascii;
+            scan = key.scan;
+            return true;
+        case KeyDecodeResult::Empty:
+            // A hangup found by this read answers at the next one.
+            return state.hungUp() && state.alternateScreen ? readKey(ascii, scan) : false;
+        case KeyDecodeResult::Swallowed: break;
         }
     }
 }
@@ -401,7 +399,8 @@ void Terminal::finish(const uint16_t* video, uint16_t columns, uint16_t rows) {
     size(terminalColumns, terminalRows);
     writer.beginFrame(terminalColumns);
     const CellPosition origin = pcWindowOrigin(columns, rows);
-    const uint16_t width = uint16_t(columns - origin.column < PcWindowColumns ? columns - origin.column : PcWindowColumns);
+    const uint16_t width =
+        uint16_t(columns - origin.column < PcWindowColumns ? columns - origin.column : PcWindowColumns);
     for (uint16_t row = 0; row < PcWindowRows && origin.row + row < rows; ++row) {
         writer.textLine(video + size_t(origin.row + row) * columns + origin.column, width);
     }

@@ -11,16 +11,16 @@ namespace quil::host {
 class Terminal {
 public:
     Terminal();
-    ~Terminal();                      // restores
-    bool open();                      // opens /dev/tty; false when there is none (then nothing is drawn, no keys)
+    ~Terminal();  // restores
+    bool open();  // opens /dev/tty; false when there is none (then nothing is drawn, no keys)
     bool available() const;
     // The terminal shows no colours (NO_COLOR, or none in terminfo): the PC
     // is then given a monochrome adapter, so the program draws its
     // monochrome variant.
     bool monochrome() const;
-    void size(uint16_t& columns, uint16_t& rows) const;   // the terminal's size now
-    void enterFullScreen();           // alternate screen, raw keys, cursor hidden
-    void leaveFullScreen();           // back to the terminal's own screen, modes restored, cursor visible
+    void size(uint16_t& columns, uint16_t& rows) const;  // the terminal's size now
+    void enterFullScreen();                              // alternate screen, raw keys, cursor hidden
+    void leaveFullScreen();  // back to the terminal's own screen, modes restored, cursor visible
     bool fullScreen() const;
     // Draws the 80 x 25 window of the PC screen held in `video` (cells, attribute<<8 | char) whose
     // screen is `columns` wide and `rows` high; the window is centred as the BIOS size says; only
@@ -28,10 +28,10 @@ public:
     void render(const uint16_t* video, uint16_t columns, uint16_t rows);
     // Next key as the PC's BIOS gives it: ascii (0 for an extended key) and scan code. False: none waiting.
     bool readKey(uint8_t& ascii, uint8_t& scan);
-    void waitForInput(int milliseconds);   // returns early when input arrives
+    void waitForInput(int milliseconds);  // returns early when input arrives
     // The run ends: leaves the full screen if open, leaving the last screen readable on the terminal.
     void finish(const uint16_t* video, uint16_t columns, uint16_t rows);
-    void restore();                   // idempotent, async-signal-safe enough for the signal guard
+    void restore();  // idempotent, async-signal-safe enough for the signal guard
 
     // While the full screen is open, SIGINT, SIGTERM and SIGHUP, and a terminal
     // that goes away (a hangup), make the run end the way the user would end

@@ -42,15 +42,14 @@ locale_t userLocale() {
     return locale;
 }
 
-bool isSingleWidth(char32_t codePoint) {
-    return wcwidth(wchar_t(codePoint)) == 1;
-}
+bool isSingleWidth(char32_t codePoint) { return wcwidth(wchar_t(codePoint)) == 1; }
 
 }  // namespace
 
 ColourSupport colourSupportFor(int terminfoColours, const char* colorTerm, const char* noColor) {
     if (noColor != nullptr && *noColor != 0) return ColourSupport::Mono;
-    const bool trueColour = colorTerm != nullptr && (strcmp(colorTerm, "truecolor") == 0 || strcmp(colorTerm, "24bit") == 0);
+    const bool trueColour =
+        colorTerm != nullptr && (strcmp(colorTerm, "truecolor") == 0 || strcmp(colorTerm, "24bit") == 0);
     if (trueColour && terminfoColours >= 8) return ColourSupport::TrueColour;
     if (terminfoColours >= 256) return ColourSupport::Palette256;
     if (terminfoColours >= 16) return ColourSupport::Sixteen;

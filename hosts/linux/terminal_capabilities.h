@@ -11,7 +11,7 @@ namespace quil::host {
 struct TerminalCapabilities {
     TerminalStyle style;
     int terminfoColours = 8;  // terminfo "colors"; xterm's eight for unknown terminals
-    bool utf8 = false;  // the locale's character set is UTF-8
+    bool utf8 = false;        // the locale's character set is UTF-8
     // Switch to the alternate screen and back (terminfo smcup/rmcup, else
     // the xterm sequences).
     std::string enterAlternateScreen = "\x1b[?1049h";

@@ -113,9 +113,7 @@ void TerminalWriter::setAttribute(uint8_t attribute) {
     attribute_ = attribute;
 }
 
-void TerminalWriter::glyph(uint8_t character) {
-    frame_ += glyphs_.glyph(character);
-}
+void TerminalWriter::glyph(uint8_t character) { frame_ += glyphs_.glyph(character); }
 
 void TerminalWriter::cell(uint16_t column, uint16_t row, uint16_t cell) {
     moveTo(column, row);

@@ -23,7 +23,8 @@ bool tailCanCarry(const std::string& word) {
 // The program's own words, which are never stood in for.
 bool isProgramWord(const std::string& word) {
     const std::string upper = dosUpperCase(word);
-    return upper == "/H" || upper == "MONO" || upper == "EDIT" || (word.size() == 1 && word[0] >= '0' && word[0] <= '9');
+    return upper == "/H" || upper == "MONO" || upper == "EDIT" ||
+           (word.size() == 1 && word[0] >= '0' && word[0] <= '9');
 }
 
 size_t tailLength(const std::vector<std::string>& words) {

@@ -64,8 +64,6 @@ inline void appendUtf8(std::string& out, char32_t codePoint) {
 }
 
 // Appends the glyph of one code page 437 byte to `out` as UTF-8.
-inline void appendCp437Glyph(std::string& out, unsigned char character) {
-    appendUtf8(out, Cp437ToUnicode[character]);
-}
+inline void appendCp437Glyph(std::string& out, unsigned char character) { appendUtf8(out, Cp437ToUnicode[character]); }
 
 }  // namespace quil::pc

@@ -34,8 +34,6 @@ void CommandTail::setText(const std::string& text) {
 
 CommandTail::CommandTail(int argc, const char* const* argv) : CommandTail(argumentWords(argc, argv)) {}
 
-uint8_t CommandTail::pspByte(uint8_t offset) const {
-    return offset < LengthOffset ? 0 : bytes_[offset - LengthOffset];
-}
+uint8_t CommandTail::pspByte(uint8_t offset) const { return offset < LengthOffset ? 0 : bytes_[offset - LengthOffset]; }
 
 }  // namespace quil::pc

@@ -9,8 +9,7 @@ bool DosKeyboard::directInput(uint8_t& character) {
         return true;
     }
     uint8_t ascii = 0, scan = 0;
-    if (!keys_.takeKey(ascii, scan))
-        return false;
+    if (!keys_.takeKey(ascii, scan)) return false;
     if (ascii == 0) {
         scanPending_ = true;
         pendingScan_ = scan;

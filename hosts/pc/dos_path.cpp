@@ -11,8 +11,7 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 DosPath parseDosPath(const char* name) {
     std::string given(name);
-    if (given.size() >= 2 && given[1] == ':' && isLetter(given[0]))
-        given.erase(0, 2);
+    if (given.size() >= 2 && given[1] == ':' && isLetter(given[0])) given.erase(0, 2);
     DosPath path;
     path.fromRoot = !given.empty() && isSeparator(given.front());
     path.directoryWanted = !given.empty() && isSeparator(given.back());
@@ -25,8 +24,7 @@ DosPath parseDosPath(const char* name) {
             part.clear();
         }
     }
-    if (!part.empty())
-        path.components.push_back(part);
+    if (!part.empty()) path.components.push_back(part);
     return path;
 }
 

@@ -15,10 +15,8 @@ IntervalTimer::IntervalTimer(TimerClock& clock) : clock_(clock), loadedAt_(clock
 
 void IntervalTimer::write(uint16_t port, uint8_t value) {
     clock_.busAccess();
-    if (port == ControlPort)
-        writeControl(value);
-    if (port == CounterPort)
-        writeCount(value);
+    if (port == ControlPort) writeControl(value);
+    if (port == CounterPort) writeCount(value);
 }
 
 uint8_t IntervalTimer::read(uint16_t port) {
@@ -29,12 +27,10 @@ uint8_t IntervalTimer::read(uint16_t port) {
 void IntervalTimer::writeControl(uint8_t value) {
     uint8_t channel = value >> 6;
     if (channel == ReadBackCommand) {
-        if ((value & ReadBackNoCount) == 0 && (value & ReadBackChannel0) != 0)
-            latch();
+        if ((value & ReadBackNoCount) == 0 && (value & ReadBackChannel0) != 0) latch();
         return;
     }
-    if (channel != 0)
-        return;
+    if (channel != 0) return;
     uint8_t access = (value >> 4) & 3;
     if (access == 0) {
         latch();
@@ -43,16 +39,13 @@ void IntervalTimer::writeControl(uint8_t value) {
     clock_.channelProgrammed();
     access_ = access;
     mode_ = (value >> 1) & 7;
-    if (mode_ >= 6)
-        mode_ = uint8_t(mode_ - 4);  // 6 and 7 are 2 and 3
+    if (mode_ >= 6) mode_ = uint8_t(mode_ - 4);  // 6 and 7 are 2 and 3
     writeHighNext_ = readHighNext_ = latched_ = false;
 }
 
 void IntervalTimer::writeCount(uint8_t value) {
-    if (access_ == AccessLow)
-        return load(value);
-    if (access_ == AccessHigh)
-        return load(uint16_t(value << 8));
+    if (access_ == AccessLow) return load(value);
+    if (access_ == AccessHigh) return load(uint16_t(value << 8));
     if (!writeHighNext_) {
         pendingLow_ = value;
         writeHighNext_ = true;
@@ -65,16 +58,13 @@ void IntervalTimer::writeCount(uint8_t value) {
 uint8_t IntervalTimer::readCount() {
     uint16_t count = latched_ ? latch_ : currentCount();
     bool high = access_ == AccessHigh || (access_ == AccessLowHigh && readHighNext_);
-    if (access_ == AccessLowHigh)
-        readHighNext_ = !readHighNext_;
-    if (latched_ && (access_ != AccessLowHigh || !readHighNext_))
-        latched_ = false;  // all of it was read
+    if (access_ == AccessLowHigh) readHighNext_ = !readHighNext_;
+    if (latched_ && (access_ != AccessLowHigh || !readHighNext_)) latched_ = false;  // all of it was read
     return high ? uint8_t(count >> 8) : uint8_t(count & 0xFF);
 }
 
 void IntervalTimer::latch() {
-    if (latched_)
-        return;
+    if (latched_) return;
     latch_ = currentCount();
     latched_ = true;
 }
@@ -91,8 +81,7 @@ uint16_t IntervalTimer::currentCount() {
         uint32_t even = reload_ >= 2 ? (reload_ & ~1u) : 2u;
         return uint16_t(even - 2 * (clocks % (even / 2)));
     }
-    if (mode_ == 2)
-        return uint16_t(reload_ - clocks % reload_);
+    if (mode_ == 2) return uint16_t(reload_ - clocks % reload_);
     return uint16_t(reload_ - clocks % 65536u);
 }
 

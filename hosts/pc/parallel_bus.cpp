@@ -14,14 +14,12 @@ void ParallelBus::attach(uint16_t base, ParallelDevice* device) {
             attached_.erase(it);
             break;
         }
-    if (device)
-        attached_.push_back({base, device, OpenBus});
+    if (device) attached_.push_back({base, device, OpenBus});
 }
 
 ParallelDevice* ParallelBus::deviceAt(uint16_t base) const {
     for (const Attached& port : attached_)
-        if (port.base == base)
-            return port.device;
+        if (port.base == base) return port.device;
     return nullptr;
 }
 
@@ -37,17 +35,14 @@ bool ParallelBus::write(uint16_t port, uint8_t value) {
 
 uint8_t ParallelBus::read(uint16_t port) {
     for (Attached& attached : attached_) {
-        if (attached.base + StatusRegister == port)
-            return attached.device->status();
-        if (attached.base == port)
-            return attached.lastData;
+        if (attached.base + StatusRegister == port) return attached.device->status();
+        if (attached.base == port) return attached.lastData;
     }
     return OpenBus;
 }
 
 void ParallelBus::delayed(uint16_t iterations) {
-    for (Attached& attached : attached_)
-        attached.device->delayed(iterations);
+    for (Attached& attached : attached_) attached.device->delayed(iterations);
 }
 
 }  // namespace quil::pc

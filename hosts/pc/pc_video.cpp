@@ -32,8 +32,7 @@ bool PcVideo::inside(uint16_t segment, uint16_t offset) const {
 }
 
 void PcVideo::store(uint16_t segment, uint16_t offset, uint16_t cell) {
-    if (!inside(segment, offset))
-        ++outsideAccesses_;
+    if (!inside(segment, offset)) ++outsideAccesses_;
     Memory* target = memory(segment);
     if (target == nullptr) return;
     storeByte(*target, offset, uint8_t(cell & 0xFF));
@@ -41,8 +40,7 @@ void PcVideo::store(uint16_t segment, uint16_t offset, uint16_t cell) {
 }
 
 uint16_t PcVideo::load(uint16_t segment, uint16_t offset) {
-    if (!inside(segment, offset))
-        ++outsideAccesses_;
+    if (!inside(segment, offset)) ++outsideAccesses_;
     return cell(segment, offset);
 }
 
@@ -63,9 +61,7 @@ PcVideo::Memory* PcVideo::memory(uint16_t segment) {
     return nullptr;
 }
 
-const PcVideo::Memory* PcVideo::memory(uint16_t segment) const {
-    return const_cast<PcVideo*>(this)->memory(segment);
-}
+const PcVideo::Memory* PcVideo::memory(uint16_t segment) const { return const_cast<PcVideo*>(this)->memory(segment); }
 
 void PcVideo::storeByte(Memory& memory, uint32_t offset, uint8_t value) {
     if (offset >= SegmentBytes) return;

@@ -98,8 +98,8 @@ void DownloadChecker::delay(uint16_t iterations) {
         delayLength_ = iterations;
         delayLengthKnown_ = true;
     } else if (iterations != delayLength_) {
-        fail(writeIndex_ - 1, "a delay of " + std::to_string(iterations) + " iterations where the download's delays lasted " +
-                                  std::to_string(delayLength_));
+        fail(writeIndex_ - 1, "a delay of " + std::to_string(iterations) +
+                                  " iterations where the download's delays lasted " + std::to_string(delayLength_));
         return;
     }
     if (stage_ == Stage::FinalDelay) {
@@ -113,7 +113,8 @@ void DownloadChecker::fail(uint64_t index, const std::string& problem) {
     if (deviation_.empty()) {
         deviationWrite_ = index;
         deviationDownload_ = stage_ == Stage::Idle ? downloadsStarted_ + 1 : downloadsStarted_;
-        deviation_ = "download " + std::to_string(deviationDownload_) + ", write " + std::to_string(index) + ": " + problem;
+        deviation_ =
+            "download " + std::to_string(deviationDownload_) + ", write " + std::to_string(index) + ": " + problem;
     }
     if (stage_ != Stage::Idle) stage_ = Stage::Skipping;
 }

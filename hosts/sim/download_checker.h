@@ -49,7 +49,17 @@ public:
 
 private:
     enum class Stage : uint8_t {
-        Idle, DetectSend, DetectReceive, First, LeadIn, Steps, AddressStart, DataBits, Tail, Final, FinalDelay,
+        Idle,
+        DetectSend,
+        DetectReceive,
+        First,
+        LeadIn,
+        Steps,
+        AddressStart,
+        DataBits,
+        Tail,
+        Final,
+        FinalDelay,
         Skipping,
     };
 
@@ -73,11 +83,11 @@ private:
     uint8_t units_ = 1;
 
     Stage stage_ = Stage::Idle;
-    uint32_t step_ = 0;        // position within the stage
+    uint32_t step_ = 0;  // position within the stage
     uint8_t pass_ = 0;
-    uint32_t address_ = 0;     // per-chip address being sent
-    uint8_t bit_ = 0;          // D0 of a data-bit or handshake clock
-    bool delayOwed_ = false;   // the last write wants its delay
+    uint32_t address_ = 0;    // per-chip address being sent
+    uint8_t bit_ = 0;         // D0 of a data-bit or handshake clock
+    bool delayOwed_ = false;  // the last write wants its delay
     uint8_t lastWrite_ = 0;
     uint16_t delayLength_ = 0;
     bool delayLengthKnown_ = false;

@@ -49,7 +49,9 @@ public:
     // Where pass `pass` put the byte of chip address `chipAddress`.
     uint32_t memoryAddress(uint8_t pass, uint32_t chipAddress) const;
     // The byte the target reads from unit `unit` at chip address `chipAddress`.
-    uint8_t targetByte(uint8_t unit, uint32_t chipAddress) const { return unitByte(unit, memoryAddress(0, chipAddress)); }
+    uint8_t targetByte(uint8_t unit, uint32_t chipAddress) const {
+        return unitByte(unit, memoryAddress(0, chipAddress));
+    }
     // All chipSize bytes the target reads from one unit.
     std::vector<uint8_t> targetImage(uint8_t unit) const;
 

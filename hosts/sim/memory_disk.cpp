@@ -10,8 +10,7 @@ namespace {
 
 std::string upper(std::string text) {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return text;
 }
 
@@ -45,19 +44,16 @@ pc::DiskEntry MemoryDisk::findEntry(const pc::DosPath& path) const {
         std::string part = upper(parts[i]);
         bool last = i + 1 == parts.size();
         if (part == "..") {
-            if (key.empty())
-                return pathNotFound();
+            if (key.empty()) return pathNotFound();
             key = parentKey(key);
         } else if (part != ".") {
             key = joinKey(key, part);
         }
         const Node* found = node(key);
-        if (!last && (!found || !found->directory))
-            return pathNotFound();
+        if (!last && (!found || !found->directory)) return pathNotFound();
     }
     const Node* found = node(key);
-    if (path.directoryWanted && (!found || !found->directory))
-        return pathNotFound();
+    if (path.directoryWanted && (!found || !found->directory)) return pathNotFound();
     pc::DiskEntry entry;
     entry.exists = found != nullptr;
     entry.directory = found && found->directory;
@@ -69,8 +65,7 @@ pc::DiskEntry MemoryDisk::find(const pc::DosPath& path) { return findEntry(path)
 
 std::string MemoryDisk::keyOf(const std::string& name) const {
     std::string key;
-    for (const std::string& part : pc::parseDosPath(name.c_str()).components)
-        key = joinKey(key, upper(part));
+    for (const std::string& part : pc::parseDosPath(name.c_str()).components) key = joinKey(key, upper(part));
     return key;
 }
 
@@ -86,12 +81,10 @@ const MemoryDisk::Node* MemoryDisk::nodeNamed(const std::string& name) const {
 
 void MemoryDisk::makeParents(const std::string& key) {
     std::string parent = parentKey(key);
-    if (parent.empty())
-        return;
+    if (parent.empty()) return;
     makeParents(parent);
     Node& found = nodes_[parent];
-    if (found.data)
-        throw std::invalid_argument("sim: a file is in the way of directory " + parent);
+    if (found.data) throw std::invalid_argument("sim: a file is in the way of directory " + parent);
     found.directory = true;
 }
 
@@ -99,12 +92,10 @@ void MemoryDisk::makeParents(const std::string& key) {
 
 void MemoryDisk::putFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string key = keyOf(name);
-    if (key.empty())
-        throw std::invalid_argument("sim: putFile needs a file name");
+    if (key.empty()) throw std::invalid_argument("sim: putFile needs a file name");
     makeParents(key);
     Node& found = nodes_[key];
-    if (found.directory)
-        throw std::invalid_argument("sim: putFile onto directory " + key);
+    if (found.directory) throw std::invalid_argument("sim: putFile onto directory " + key);
     if (found.data)
         found.data->bytes = bytes;  // open handles see the new contents
     else
@@ -128,49 +119,42 @@ std::vector<uint8_t> MemoryDisk::file(const std::string& name) const {
 
 void MemoryDisk::removeFile(const std::string& name) {
     pc::DiskEntry entry = findEntry(pc::parseDosPath(name.c_str()));
-    if (entry.exists && !entry.directory)
-        nodes_.erase(entry.where);
+    if (entry.exists && !entry.directory) nodes_.erase(entry.where);
 }
 
 void MemoryDisk::makeDirectory(const std::string& name) {
     std::string key = keyOf(name);
-    if (key.empty())
-        return;
+    if (key.empty()) return;
     makeParents(key);
     Node& found = nodes_[key];
-    if (found.data)
-        throw std::invalid_argument("sim: a file is in the way of directory " + key);
+    if (found.data) throw std::invalid_argument("sim: a file is in the way of directory " + key);
     found.directory = true;
 }
 
 void MemoryDisk::setReadOnly(const std::string& name, bool readOnly) {
     const Node* found = nodeNamed(name);
-    if (!found || found->directory)
-        throw std::invalid_argument("sim: setReadOnly of a missing file " + name);
+    if (!found || found->directory) throw std::invalid_argument("sim: setReadOnly of a missing file " + name);
     found->data->readOnly = readOnly;
 }
 
 size_t MemoryDisk::bytesUsed() const {
     size_t total = 0;
     for (const auto& [key, found] : nodes_)
-        if (found.data)
-            total += found.data->bytes.size();
+        if (found.data) total += found.data->bytes.size();
     return total;
 }
 
 std::vector<std::string> MemoryDisk::fileNames() const {
     std::vector<std::string> names;
     for (const auto& [key, found] : nodes_)
-        if (!found.directory)
-            names.push_back(key);
+        if (!found.directory) names.push_back(key);
     return names;
 }
 
 // --- failures and counts ---
 
 void MemoryDisk::failCall(DosCall call, uint16_t code, unsigned skip) {
-    if (call >= DosCall::Count)
-        throw std::invalid_argument("sim: failCall of no DOS call");
+    if (call >= DosCall::Count) throw std::invalid_argument("sim: failCall of no DOS call");
     injections_[size_t(call)].push_back({code, skip});
 }
 
@@ -188,8 +172,7 @@ unsigned& MemoryDisk::count(DosCall call) {
 bool MemoryDisk::refuseCall(DosCall call, uint16_t& code) {
     ++count(call);
     auto& queue = injections_[size_t(call)];
-    if (queue.empty() || queue.front().skip > 0)
-        return false;
+    if (queue.empty() || queue.front().skip > 0) return false;
     code = queue.front().code;
     queue.pop_front();
     return true;
@@ -197,45 +180,37 @@ bool MemoryDisk::refuseCall(DosCall call, uint16_t& code) {
 
 void MemoryDisk::callAnswered(DosCall call, const DosAnswer& answer) {
     auto& queue = injections_[size_t(call)];
-    if (!answer.failed && !queue.empty() && queue.front().skip > 0)
-        --queue.front().skip;
+    if (!answer.failed && !queue.empty() && queue.front().skip > 0) --queue.front().skip;
 }
 
 // --- the backend ---
 
 pc::DiskFile MemoryDisk::adopt(std::shared_ptr<FileData> data) {
     size_t number = 0;
-    while (number < open_.size() && open_[number].data)
-        ++number;
-    if (number == open_.size())
-        open_.emplace_back();
+    while (number < open_.size() && open_[number].data) ++number;
+    if (number == open_.size()) open_.emplace_back();
     open_[number] = OpenFile{std::move(data), 0};
     return {0, int(number)};
 }
 
 MemoryDisk::OpenFile* MemoryDisk::openFile(int file) {
-    if (file < 0 || size_t(file) >= open_.size() || !open_[size_t(file)].data)
-        return nullptr;
+    if (file < 0 || size_t(file) >= open_.size() || !open_[size_t(file)].data) return nullptr;
     return &open_[size_t(file)];
 }
 
 pc::DiskFile MemoryDisk::open(const pc::DiskEntry& entry, uint8_t access) {
     const Node* found = node(entry.where);
-    if (!found || found->directory)
-        return {DosErrorFileNotFound, -1};
-    if (access != DosAccessReadOnly && found->data->readOnly)
-        return {DosErrorAccessDenied, -1};
+    if (!found || found->directory) return {DosErrorFileNotFound, -1};
+    if (access != DosAccessReadOnly && found->data->readOnly) return {DosErrorAccessDenied, -1};
     return adopt(found->data);
 }
 
 pc::DiskFile MemoryDisk::create(const pc::DiskEntry& entry, bool readOnly) {
-    if (entry.where.empty())
-        return {DosErrorAccessDenied, -1};
+    if (entry.where.empty()) return {DosErrorAccessDenied, -1};
     auto it = nodes_.find(entry.where);
     std::shared_ptr<FileData> data;
     if (it != nodes_.end()) {
-        if (it->second.directory || it->second.data->readOnly)
-            return {DosErrorAccessDenied, -1};
+        if (it->second.directory || it->second.data->readOnly) return {DosErrorAccessDenied, -1};
         data = it->second.data;
     } else {
         data = std::make_shared<FileData>();
@@ -248,13 +223,11 @@ pc::DiskFile MemoryDisk::create(const pc::DiskEntry& entry, bool readOnly) {
 
 pc::DiskCount MemoryDisk::read(int file, uint8_t* buffer, uint16_t count) {
     OpenFile* open = openFile(file);
-    if (!open)
-        return {DosErrorInvalidHandle, 0};
+    if (!open) return {DosErrorInvalidHandle, 0};
     const std::vector<uint8_t>& bytes = open->data->bytes;
     size_t available = open->position < bytes.size() ? bytes.size() - open->position : 0;
     uint16_t done = uint16_t(std::min<size_t>(count, available));
-    if (done)
-        std::memcpy(buffer, bytes.data() + open->position, done);
+    if (done) std::memcpy(buffer, bytes.data() + open->position, done);
     open->position += done;
     return {0, done};
 }
@@ -269,16 +242,13 @@ uint32_t MemoryDisk::writableEnd(const FileData& data) const {
 
 pc::DiskCount MemoryDisk::write(int file, const uint8_t* buffer, uint16_t count) {
     OpenFile* open = openFile(file);
-    if (!open)
-        return {DosErrorInvalidHandle, 0};
+    if (!open) return {DosErrorInvalidHandle, 0};
     std::vector<uint8_t>& bytes = open->data->bytes;
     uint32_t end = writableEnd(*open->data);
     uint32_t position = open->position;
     uint16_t done = position >= end ? 0 : uint16_t(std::min<uint32_t>(count, end - position));
-    if (done == 0)
-        return {0, 0};
-    if (bytes.size() < size_t(position) + done)
-        bytes.resize(size_t(position) + done);
+    if (done == 0) return {0, 0};
+    if (bytes.size() < size_t(position) + done) bytes.resize(size_t(position) + done);
     std::memcpy(bytes.data() + position, buffer, done);
     open->position = position + done;
     return {0, done};
@@ -286,16 +256,14 @@ pc::DiskCount MemoryDisk::write(int file, const uint8_t* buffer, uint16_t count)
 
 uint16_t MemoryDisk::seek(int file, uint32_t offset) {
     OpenFile* open = openFile(file);
-    if (!open)
-        return DosErrorInvalidHandle;
+    if (!open) return DosErrorInvalidHandle;
     open->position = offset;
     return 0;
 }
 
 uint16_t MemoryDisk::truncate(int file) {
     OpenFile* open = openFile(file);
-    if (!open)
-        return DosErrorInvalidHandle;
+    if (!open) return DosErrorInvalidHandle;
     std::vector<uint8_t>& bytes = open->data->bytes;
     uint32_t end = writableEnd(*open->data);
     bytes.resize(std::min(open->position, std::max<uint32_t>(end, uint32_t(bytes.size()))));
@@ -304,8 +272,7 @@ uint16_t MemoryDisk::truncate(int file) {
 
 uint16_t MemoryDisk::close(int file) {
     OpenFile* open = openFile(file);
-    if (!open)
-        return DosErrorInvalidHandle;
+    if (!open) return DosErrorInvalidHandle;
     *open = OpenFile{};
     return 0;
 }

@@ -16,8 +16,7 @@ constexpr unsigned LptCount = 4;
 }  // namespace
 
 bool KeyQueue::takeKey(uint8_t& character, uint8_t& scanCode) {
-    if (bytes.empty())
-        return false;
+    if (bytes.empty()) return false;
     character = bytes.front();
     bytes.pop_front();
     scanCode = 0;
@@ -57,20 +56,17 @@ const DosCallCounts& SimPc::dosCounts() const { return disk.counts(); }
 void SimPc::resetDosCounts() { disk.resetCounts(); }
 
 DosAnswer SimPc::dosRead(uint16_t handle, uint8_t* buffer, uint16_t count) {
-    if (touchesPageSlotBlock(buffer, count))
-        throw std::logic_error("sim: dosRead into the page-slot block");
+    if (touchesPageSlotBlock(buffer, count)) throw std::logic_error("sim: dosRead into the page-slot block");
     return PcMachine::dosRead(handle, buffer, count);
 }
 
 DosAnswer SimPc::dosWrite(uint16_t handle, const uint8_t* buffer, uint16_t count) {
-    if (touchesPageSlotBlock(buffer, count))
-        throw std::logic_error("sim: dosWrite from the page-slot block");
+    if (touchesPageSlotBlock(buffer, count)) throw std::logic_error("sim: dosWrite from the page-slot block");
     return PcMachine::dosWrite(handle, buffer, count);
 }
 
 DosAnswer SimPc::dosReadPageSlot(uint16_t handle, PageSlotBytes buffer, uint16_t count) {
-    if (!insidePageSlotBlock(buffer, count))
-        throw std::logic_error("sim: dosReadPageSlot outside the page-slot block");
+    if (!insidePageSlotBlock(buffer, count)) throw std::logic_error("sim: dosReadPageSlot outside the page-slot block");
     return PcMachine::dosReadPageSlot(handle, buffer, count);
 }
 
@@ -102,8 +98,7 @@ void SimPc::pushExtendedKey(uint8_t scanCode) {
 }
 
 void SimPc::pushKeys(const std::string& characters) {
-    for (char c : characters)
-        pushKey(uint8_t(c));
+    for (char c : characters) pushKey(uint8_t(c));
 }
 
 void SimPc::waitedForAKey() {
@@ -155,16 +150,13 @@ void SimPc::setScreenColumns(uint16_t columns) { bios().setWord(BiosScreenColumn
 void SimPc::setLastRow(uint8_t lastRow) { bios().setByte(BiosLastRow, lastRow); }
 
 void SimPc::setLptBase(unsigned index, uint16_t base) {
-    if (index >= LptCount)
-        throw std::invalid_argument("sim: there are only LPT1 to LPT4");
+    if (index >= LptCount) throw std::invalid_argument("sim: there are only LPT1 to LPT4");
     bios().setLptBase(index, base);
 }
 
 void SimPc::setBiosDataByte(uint16_t offset, uint8_t value) {
-    if (offset >= BiosDataSize)
-        throw std::invalid_argument("sim: the BIOS data area ends at FFh");
-    if (offset == BiosVideoMode)
-        video().setModeDirect(value);
+    if (offset >= BiosDataSize) throw std::invalid_argument("sim: the BIOS data area ends at FFh");
+    if (offset == BiosVideoMode) video().setModeDirect(value);
     bios().setByte(offset, value);
 }
 
@@ -184,15 +176,13 @@ uint8_t SimPc::portIn(uint16_t port) {
 
 void SimPc::portAccessed(uint16_t port, bool written, uint8_t value) {
     touched_.set(port);
-    if (written && recordPortWrites_)
-        portWrites_.emplace_back(port, value);
+    if (written && recordPortWrites_) portWrites_.emplace_back(port, value);
 }
 
 std::vector<uint16_t> SimPc::portsTouched() const {
     std::vector<uint16_t> ports;
     for (uint32_t port = 0; port < 65536; ++port)
-        if (touched_.test(port))
-            ports.push_back(uint16_t(port));
+        if (touched_.test(port)) ports.push_back(uint16_t(port));
     return ports;
 }
 
@@ -215,8 +205,7 @@ void SimPc::setMeasuredCount(uint16_t measured) {
     uint16_t odd = fromTheTimer ? measured : uint16_t(measured - 1);
     setCountsPer7000Iterations((uint32_t(odd) + 65536u - overhead) % 65536u);
     timerStandIn_.clear();
-    if (fromTheTimer)
-        return;
+    if (fromTheTimer) return;
     // A count-down ending (high byte 0), the next one begun (high byte
     // non-zero), then C = 0xFFFF - T.
     const uint16_t count = uint16_t(0xFFFF - measured);

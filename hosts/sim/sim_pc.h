@@ -88,8 +88,8 @@ public:
     // --- console ---
     const std::string& consoleOutput() const { return console_; }
     void clearConsole() { console_.clear(); }
-    void pushKey(uint8_t character);             // an ordinary key
-    void pushExtendedKey(uint8_t scanCode);      // 0x00 then the scan code
+    void pushKey(uint8_t character);         // an ordinary key
+    void pushExtendedKey(uint8_t scanCode);  // 0x00 then the scan code
     void pushKeys(const std::string& characters);
     size_t keysWaiting() const { return keys.bytes.size(); }
     // What happens when a program waits for a key and none is queued: by

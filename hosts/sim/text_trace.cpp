@@ -15,11 +15,8 @@ void TextTraceWriter::record(const PortEvent& event) {
         out_.put("D\n", 2);
         return;
     }
-    const char line[] = {event.kind == PortEventKind::Write ? 'W' : 'R',
-                         ' ',
-                         HexDigits[event.value >> 4],
-                         HexDigits[event.value & 0x0F],
-                         '\n'};
+    const char line[] = {event.kind == PortEventKind::Write ? 'W' : 'R', ' ', HexDigits[event.value >> 4],
+                         HexDigits[event.value & 0x0F], '\n'};
     out_.put(line, sizeof line);
 }
 

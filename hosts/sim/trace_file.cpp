@@ -11,11 +11,8 @@ bool TraceFile::open() {
     std::fputs(cutNote_, file_);
     std::fflush(file_);
     const bool mebibytes = limit_ % (uint64_t(1) << 20) == 0;
-    std::fprintf(stderr,
-                 "quil-sim: the %s reached %" PRIu64 " %s; the rest of the traffic is left out\n",
-                 traceName_,
-                 mebibytes ? limit_ >> 20 : limit_,
-                 mebibytes ? "MiB" : "bytes");
+    std::fprintf(stderr, "quil-sim: the %s reached %" PRIu64 " %s; the rest of the traffic is left out\n", traceName_,
+                 mebibytes ? limit_ >> 20 : limit_, mebibytes ? "MiB" : "bytes");
     cut_ = true;
     return false;
 }

@@ -10,8 +10,8 @@ namespace quil {
 using ConsoleText = const char*;
 using PlacedText = const char*;
 
-inline constexpr uint8_t TextEnd = 0x7E;       // "~"
-inline constexpr uint8_t TextNewLine = 0x60;   // "`"
+inline constexpr uint8_t TextEnd = 0x7E;      // "~"
+inline constexpr uint8_t TextNewLine = 0x60;  // "`"
 inline constexpr uint8_t TextFirstSelector = 0xF8;
 
 // Colour selectors, for building texts: "\xF9" "R" "\xF8" "OM:~".

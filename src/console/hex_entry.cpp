@@ -63,16 +63,12 @@ HexEntry Console::enterHex() {
             continue;
         }
         switch (*action) {
-            case HexFieldAction::Accept:
-            case HexFieldAction::Cancel:
-                closeHexField(startColumn, value);
-                return HexEntry{value, *action == HexFieldAction::Accept};
-            case HexFieldAction::Clear:
-                value = 0;
-                break;
-            case HexFieldAction::DropDigit:
-                value >>= 4;
-                break;
+        case HexFieldAction::Accept:
+        case HexFieldAction::Cancel:
+            closeHexField(startColumn, value);
+            return HexEntry{value, *action == HexFieldAction::Accept};
+        case HexFieldAction::Clear: value = 0; break;
+        case HexFieldAction::DropDigit: value >>= 4; break;
         }
     }
 }

@@ -47,9 +47,7 @@ const uint8_t* Console::printTextFrom(const uint8_t* text) {
     return text;
 }
 
-void Console::printText(ConsoleText text) {
-    printTextFrom(reinterpret_cast<const uint8_t*>(text));
-}
+void Console::printText(ConsoleText text) { printTextFrom(reinterpret_cast<const uint8_t*>(text)); }
 
 void Console::putString(const char* text) {
     for (; *text != '\0'; ++text) putChar(uint8_t(*text));

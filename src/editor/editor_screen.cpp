@@ -53,8 +53,8 @@ constexpr size_t textLength(const char* text) {
     return length;
 }
 
-static_assert(TitleColumn + textLength(TitleText) + GapBeforeNotice + textLength(MakerNotice) +
-                      GapBeforeTelephone + textLength(MakerTelephone) <=
+static_assert(TitleColumn + textLength(TitleText) + GapBeforeNotice + textLength(MakerNotice) + GapBeforeTelephone +
+                      textLength(MakerTelephone) <=
                   PanelLeft + PanelInnerWidth + 1,
               "the title line must end before the panel frame's right side");
 
@@ -68,7 +68,7 @@ constexpr uint8_t CursorFieldColumn = 18;
 constexpr uint8_t CursorFieldRow = 20;
 
 constexpr uint8_t Blank = 0x20;
-constexpr uint8_t CentredDot = 0xF9;   // how 0x00 and 0xFF are shown
+constexpr uint8_t CentredDot = 0xF9;  // how 0x00 and 0xFF are shown
 constexpr uint8_t IntensityBit = 0x08;
 
 uint8_t glyphOf(uint8_t value) { return (value == 0x00 || value == 0xFF) ? CentredDot : value; }

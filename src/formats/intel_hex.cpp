@@ -85,11 +85,11 @@ void setLinearBase(Loader& loader, const IntelRecord& record) {
 // closed the file.
 bool handleRecord(Loader& loader, const IntelRecord& record) {
     switch (record.type) {
-        case TypeData: storeData(loader, record); return true;
-        case TypeEndOfFile: loader.files().closeFile(); return false;
-        case TypeExtendedSegment: setSegmentBase(loader, record); return true;
-        case TypeExtendedLinear: setLinearBase(loader, record); return true;
-        default: return true;
+    case TypeData: storeData(loader, record); return true;
+    case TypeEndOfFile: loader.files().closeFile(); return false;
+    case TypeExtendedSegment: setSegmentBase(loader, record); return true;
+    case TypeExtendedLinear: setLinearBase(loader, record); return true;
+    default: return true;
     }
 }
 

@@ -28,8 +28,6 @@ void Loader::storeRecordData(uint32_t loadAddress, uint16_t start, uint16_t coun
     storeBytes(address, recordBuffer + start, count);
 }
 
-void Loader::formatError(const char* message) {
-    exit_.failWith(NoPrefix, message);
-}
+void Loader::formatError(const char* message) { exit_.failWith(NoPrefix, message); }
 
 }  // namespace quil

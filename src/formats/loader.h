@@ -12,7 +12,7 @@ namespace quil {
 class ExitPath;
 
 struct LoadStatistics {
-    uint32_t bytesStored = 0;       // 24-bit count of bytes stored
+    uint32_t bytesStored = 0;  // 24-bit count of bytes stored
     ImageAddress highestAddress = 0;
     bool outOfRange = false;
 };

@@ -38,10 +38,8 @@ void startSquareWave(Machine& machine) {
 // Returns just after the counter has been reloaded: first waits for the end
 // of the count-down in progress, then for the restart.
 void waitForReload(Machine& machine) {
-    while (channel0HighByte(machine) != 0) {
-    }
-    while (channel0HighByte(machine) == 0) {
-    }
+    while (channel0HighByte(machine) != 0) {}
+    while (channel0HighByte(machine) == 0) {}
 }
 
 }  // namespace

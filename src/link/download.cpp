@@ -14,11 +14,11 @@ namespace quil {
 namespace {
 
 // Data register values (D3 D2 D1 D0 in the low nibble, D4 to D7 high).
-constexpr uint8_t LinesStrobeHigh = 0xF4;   // D2 high
-constexpr uint8_t LinesBlockClock = 0xF6;   // D2 and D1 high
-constexpr uint8_t LinesAllLow = 0xF0;       // start of an address, low phases
-constexpr uint8_t LinesClockHigh = 0xF2;    // D1 high
-constexpr uint8_t LinesFinal = 0xFF;        // all lines high
+constexpr uint8_t LinesStrobeHigh = 0xF4;  // D2 high
+constexpr uint8_t LinesBlockClock = 0xF6;  // D2 and D1 high
+constexpr uint8_t LinesAllLow = 0xF0;      // start of an address, low phases
+constexpr uint8_t LinesClockHigh = 0xF2;   // D1 high
+constexpr uint8_t LinesFinal = 0xFF;       // all lines high
 
 constexpr uint8_t NormalTail[] = {0xF2, 0xF0, 0xF4, 0xF0, 0xF4};
 constexpr uint8_t BlockTail[] = {0xF6, 0xF4, 0xF6, 0xF2, 0xF0, 0xF4};

@@ -11,22 +11,21 @@
 #define QUIL_27010_PASSES 1
 #endif
 
-static_assert((QUIL_27010_PASSES == 1 &&
-               (QUIL_27010_PULSES == 12 || QUIL_27010_PULSES == 8 || QUIL_27010_PULSES == 4 ||
-                QUIL_27010_PULSES == 0)) ||
+static_assert((QUIL_27010_PASSES == 1 && (QUIL_27010_PULSES == 12 || QUIL_27010_PULSES == 8 || QUIL_27010_PULSES == 4 ||
+                                          QUIL_27010_PULSES == 0)) ||
                   (QUIL_27010_PASSES == 4 && QUIL_27010_PULSES == 0),
               "the 27010 row is 12/1, 8/1, 4/1, 0/1 or 0/4");
 
 namespace quil {
 
 extern const DownloadRow DownloadTable[RomTypeCount] = {
-    {0, 1},                                   // 27040
-    {0, 2},                                   // 27020
-    {QUIL_27010_PULSES, QUIL_27010_PASSES},   // 27010
-    {14, 1},                                  // 27512
-    {15, 1},                                  // 27256
-    {15, 1},                                  // 27128 (and its step pulses)
-    {15, 2},                                  // 2764 (and its step pulses)
+    {0, 1},                                  // 27040
+    {0, 2},                                  // 27020
+    {QUIL_27010_PULSES, QUIL_27010_PASSES},  // 27010
+    {14, 1},                                 // 27512
+    {15, 1},                                 // 27256
+    {15, 1},                                 // 27128 (and its step pulses)
+    {15, 2},                                 // 2764 (and its step pulses)
 };
 
 }  // namespace quil

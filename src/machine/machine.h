@@ -77,9 +77,9 @@ public:
     virtual uint8_t pspByte(uint8_t offset) = 0;
 
     // --- Video BIOS, interrupt 10h ---
-    virtual uint8_t videoGetMode() = 0;                                         // 0Fh
-    virtual void videoSetMode(uint8_t mode) = 0;                                // 00h
-    virtual void videoSetCursorShape(uint8_t startLine, uint8_t endLine) = 0;   // 01h
+    virtual uint8_t videoGetMode() = 0;                                        // 0Fh
+    virtual void videoSetMode(uint8_t mode) = 0;                               // 00h
+    virtual void videoSetCursorShape(uint8_t startLine, uint8_t endLine) = 0;  // 01h
 
     // --- BIOS data area, segment 0040h ---
     virtual uint8_t biosDataByte(uint16_t offset) = 0;

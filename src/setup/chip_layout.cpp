@@ -29,9 +29,7 @@ constexpr ChipLayout ChipLayouts[SetSplitCount] = {
 
 // A code outside the list (only a damaged setup could hold one) is drawn
 // as 1x1, so the table is never read past its end.
-const ChipLayout& layoutOf(uint8_t setSplit) {
-    return ChipLayouts[setSplit < SetSplitCount ? setSplit : Split1x1];
-}
+const ChipLayout& layoutOf(uint8_t setSplit) { return ChipLayouts[setSplit < SetSplitCount ? setSplit : Split1x1]; }
 
 }  // namespace
 

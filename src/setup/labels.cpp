@@ -27,13 +27,9 @@ ImageAddress firstAddress(const LabelContext& context) {
 
 }  // namespace
 
-void labelPins(const LabelContext& context) {
-    context.console.putString(PinTexts[romIndex(context.setup.romType)]);
-}
+void labelPins(const LabelContext& context) { context.console.putString(PinTexts[romIndex(context.setup.romType)]); }
 
-void labelSize(const LabelContext& context) {
-    context.console.putString(SizeTexts[romIndex(context.setup.romType)]);
-}
+void labelSize(const LabelContext& context) { context.console.putString(SizeTexts[romIndex(context.setup.romType)]); }
 
 void labelBits(const LabelContext& context) {
     context.console.putString(chipPlaceOf(context.setup.setSplit, context.chipIndex).dataLines);

@@ -26,20 +26,11 @@ void SetupDiagram::drawPicture(const Picture& picture, uint8_t column, uint8_t r
     for (;;) {
         const uint8_t code = *program++;
         switch (code) {
-        case EndPicture:
-            return;
-        case NextRow:
-            console_.setCursor(column, uint8_t(console_.cursorRow() + 1));
-            break;
-        case SetColour:
-            console_.setColour(*program++);
-            break;
-        case InsertLabel:
-            insertLabel(*program++, chipIndex);
-            break;
-        default:
-            console_.putChar(code);
-            break;
+        case EndPicture: return;
+        case NextRow: console_.setCursor(column, uint8_t(console_.cursorRow() + 1)); break;
+        case SetColour: console_.setColour(*program++); break;
+        case InsertLabel: insertLabel(*program++, chipIndex); break;
+        default: console_.putChar(code); break;
         }
     }
 }

@@ -16,9 +16,9 @@ constexpr ConsoleText SavingSetupFile = "Saving setup file...`~";
 // Every code lies in the range the setup menu offers; a record that holds
 // anything else did not come from this program. The Offset takes any value.
 bool recordInRange(const SetupRecord& record) {
-    return record.romType < RomTypeCount && record.setSplit < SetSplitCount &&
-           record.fileType < FileTypeCount && record.cacheMode < CacheModeCount &&
-           record.portSetting < PortSettingCount && record.fastDelays < FastDelaysCount;
+    return record.romType < RomTypeCount && record.setSplit < SetSplitCount && record.fileType < FileTypeCount &&
+           record.cacheMode < CacheModeCount && record.portSetting < PortSettingCount &&
+           record.fastDelays < FastDelaysCount;
 }
 
 }  // namespace

@@ -46,12 +46,9 @@ MenuResult SetupMenu::setupMenu() {
     for (;;) {
         redraw();
         switch (readBoundKey()) {
-        case MenuStep::Redraw:
-            break;
-        case MenuStep::LeaveAccepted:
-            return leave(MenuResult::Accepted);
-        case MenuStep::LeaveCancelled:
-            return leave(MenuResult::Cancelled);
+        case MenuStep::Redraw: break;
+        case MenuStep::LeaveAccepted: return leave(MenuResult::Accepted);
+        case MenuStep::LeaveCancelled: return leave(MenuResult::Cancelled);
         }
     }
 }

@@ -17,8 +17,8 @@ class PageBuffer;
 class CacheFile final : public CloseStep {
 public:
     // Registers abandonCacheFile as a close step of the exit path.
-    CacheFile(Machine& machine, ConsoleOutput& console, ExitPath& exit, FileLayer& files,
-              const ImageGeometry& geometry, const SetupState& setups, PageBuffer& pages);
+    CacheFile(Machine& machine, ConsoleOutput& console, ExitPath& exit, FileLayer& files, const ImageGeometry& geometry,
+              const SetupState& setups, PageBuffer& pages);
 
     void openCacheFile();
     void createCacheFile();

@@ -34,8 +34,6 @@ ConsoleText dosErrorMessage(uint16_t code) {
     return DosMessages[0].text;
 }
 
-void failOnDosError(ExitPath& exit, ConsoleText prefix, uint16_t code) {
-    exit.failWith(prefix, dosErrorMessage(code));
-}
+void failOnDosError(ExitPath& exit, ConsoleText prefix, uint16_t code) { exit.failWith(prefix, dosErrorMessage(code)); }
 
 }  // namespace quil

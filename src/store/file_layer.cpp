@@ -10,9 +10,7 @@ constexpr uint16_t NormalAttributes = 0;
 
 }  // namespace
 
-FileLayer::FileLayer(Machine& machine, ExitPath& exit) : machine_(machine), exit_(exit) {
-    exit_.addCloseStep(*this);
-}
+FileLayer::FileLayer(Machine& machine, ExitPath& exit) : machine_(machine), exit_(exit) { exit_.addCloseStep(*this); }
 
 OpenResult FileLayer::openFile(const char* name) {
     DosAnswer answer = machine_.dosOpen(name, DosAccessReadOnly);

@@ -63,9 +63,7 @@ private:
         return recentSlot_->data + offset;
     }
     // Offsets 0 and 8191 are the page's first and last byte.
-    static void markEdge(PageSlot& slot, uint16_t offset) {
-        slot.flags |= offset == 0 ? SlotFirstSeen : SlotLastSeen;
-    }
+    static void markEdge(PageSlot& slot, uint16_t offset) { slot.flags |= offset == 0 ? SlotFirstSeen : SlotLastSeen; }
     void useSlot(uint8_t index);
     void forgetRecentSlot();
     PageSlotBytes slotAfterSearch(ImageAddress address);

@@ -77,7 +77,9 @@ TEST_F(ExitPathReport, ErrorWithoutPrefix) {
 
 TEST_F(ExitPathReport, ErrorWithPrefix) {
     EXPECT_EQ(catchExit([&] { exit.failWith("FILE READ ~", "File not found`~"); }), std::optional<int>(1));
-    EXPECT_EQ(pc.consoleOutput(), "\r\nFILE READ ERROR!!!  \x07" "File not found\r\n\r\n");
+    EXPECT_EQ(pc.consoleOutput(),
+              "\r\nFILE READ ERROR!!!  \x07"
+              "File not found\r\n\r\n");
 }
 
 TEST_F(ExitPathReport, ErrorOnTheFullScreenIsDrawnAndBeepsThroughDos) {
@@ -86,7 +88,9 @@ TEST_F(ExitPathReport, ErrorOnTheFullScreenIsDrawnAndBeepsThroughDos) {
     console.setColour(0x70);
     EXPECT_EQ(catchExit([&] { exit.failWith(NoPrefix, "Disk full`~"); }), std::optional<int>(1));
     EXPECT_EQ(pc.consoleOutput(), "\x07");
-    EXPECT_EQ(windowChars(0, 5, 25), "\x0D\x0A" "ERROR!!!  Disk full\x0D\x0A\x0D\x0A");
+    EXPECT_EQ(windowChars(0, 5, 25),
+              "\x0D\x0A"
+              "ERROR!!!  Disk full\x0D\x0A\x0D\x0A");
     EXPECT_EQ(windowAttributes(0, 5, 1), "\x70");
     EXPECT_TRUE(console.directVideo());
 }

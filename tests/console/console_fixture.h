@@ -19,8 +19,8 @@ protected:
 
     // The cell of the 80 x 25 window at (column, row), for a window that
     // starts at video memory `origin` on a screen `columns` cells wide.
-    uint16_t windowCell(unsigned column, unsigned row, uint16_t segment = VideoSegmentColour,
-                        uint16_t origin = 0, uint16_t columns = 80) const {
+    uint16_t windowCell(unsigned column, unsigned row, uint16_t segment = VideoSegmentColour, uint16_t origin = 0,
+                        uint16_t columns = 80) const {
         return pc.cell(segment, uint16_t(origin + 2 * (row * columns + column)));
     }
 

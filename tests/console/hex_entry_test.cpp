@@ -67,7 +67,9 @@ TEST_F(HexEntryTest, FieldShowsMarkersInBlinkAroundDigitsInNormal) {
     pc.pushKeys("2b");
     pc.setKeyWaitLimit(10);
     ASSERT_TRUE(catchExit([&] { console.enterHex(); }).has_value());
-    EXPECT_EQ(fieldChars(), "\xAF" "00002B\xAE");
+    EXPECT_EQ(fieldChars(),
+              "\xAF"
+              "00002B\xAE");
     EXPECT_EQ(fieldAttributes(), std::string(1, char(Blink)) + std::string(6, char(Normal)) + char(Blink));
     EXPECT_EQ(console.cursorColumn(), StartColumn);
     EXPECT_EQ(console.cursorRow(), Row);

@@ -38,10 +38,8 @@ TEST_P(WindowPosition, WindowCornersLandWhereTheScreenCentresThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPosition,
-                         ::testing::Values(WindowCase{"80 x 25", 80, 24, 0, 0},
-                                           WindowCase{"80 x 43", 80, 42, 9, 0},
-                                           WindowCase{"80 x 50", 80, 49, 12, 0},
-                                           WindowCase{"132 x 25", 132, 24, 0, 26},
+                         ::testing::Values(WindowCase{"80 x 25", 80, 24, 0, 0}, WindowCase{"80 x 43", 80, 42, 9, 0},
+                                           WindowCase{"80 x 50", 80, 49, 12, 0}, WindowCase{"132 x 25", 132, 24, 0, 26},
                                            WindowCase{"132 x 60", 132, 59, 17, 26},
                                            WindowCase{"last-row byte 0", 80, 0, 0, 0},
                                            WindowCase{"132, last-row byte 0", 132, 0, 0, 26}));

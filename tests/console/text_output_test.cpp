@@ -7,8 +7,12 @@ namespace {
 
 TEST_F(ConsoleTest, LineModeSendsEachCharacterToDos) {
     console.setCursor(5, 5);
-    console.printText("Saving setup file...`\x09\x07" "A~not shown");
-    EXPECT_EQ(pc.consoleOutput(), "Saving setup file...\r\n\x09\x07" "A");
+    console.printText(
+        "Saving setup file...`\x09\x07"
+        "A~not shown");
+    EXPECT_EQ(pc.consoleOutput(),
+              "Saving setup file...\r\n\x09\x07"
+              "A");
     EXPECT_EQ(console.cursorColumn(), 5);
     EXPECT_EQ(console.cursorRow(), 5);
     EXPECT_EQ(pc.cell(VideoSegmentColour, 0), 0);
@@ -76,7 +80,9 @@ TEST_F(ConsoleTest, NewLineCodeDrawsTwoGlyphsOnTheFullScreen) {
     console.setCursor(10, 4);
     console.setColour(0x07);
     console.printText("A`B~");
-    EXPECT_EQ(windowChars(10, 4, 4), "A\x0D\x0A" "B");
+    EXPECT_EQ(windowChars(10, 4, 4),
+              "A\x0D\x0A"
+              "B");
     EXPECT_EQ(windowCell(10, 5), 0);
     EXPECT_EQ(console.cursorColumn(), 14);
 }
@@ -150,7 +156,11 @@ TEST_F(ConsoleTest, PrintPlacedPutsEachTextAtItsPosition) {
 }
 
 TEST_F(ConsoleTest, PrintPlacedInLineModePrintsTheTextsOnly) {
-    console.printPlaced("\x01\x02" "one`~" "\x03\x04" "two~~");
+    console.printPlaced(
+        "\x01\x02"
+        "one`~"
+        "\x03\x04"
+        "two~~");
     EXPECT_EQ(pc.consoleOutput(), "one\r\ntwo");
     EXPECT_EQ(console.cursorColumn(), 3);
     EXPECT_EQ(console.cursorRow(), 4);

@@ -106,8 +106,7 @@ std::string CellReader::differences(const Screenshot& shot, const std::vector<Te
         if (count++ < limit) {
             std::optional<TextCell> seen = read(shot, column, row);
             report += "row " + std::to_string(row) + " column " + std::to_string(column) + ": expected " +
-                      describe(expected[cell]) + ", DOSBox shows " + (seen ? describe(*seen) : "no known glyph") +
-                      "\n";
+                      describe(expected[cell]) + ", DOSBox shows " + (seen ? describe(*seen) : "no known glyph") + "\n";
         }
     }
     if (count > limit) report += "... " + std::to_string(count - limit) + " more cells differ\n";

@@ -60,9 +60,7 @@ private:
     };
     bool cellIs(const Screenshot& shot, int column, int row, uint8_t character, const Look& look, bool lit) const;
     const Look& lookOf(uint8_t attribute) const { return looks_[attribute & 0x7F]; }
-    bool glyphPixel(uint8_t character, int x, int y) const {
-        return masks_[character][size_t(y) * cellWidth_ + x];
-    }
+    bool glyphPixel(uint8_t character, int x, int y) const { return masks_[character][size_t(y) * cellWidth_ + x]; }
 
     int rows_ = 25, cellWidth_ = 0, cellHeight_ = 0;
     std::vector<std::vector<bool>> masks_;  // 256 glyphs

@@ -10,7 +10,7 @@
 namespace quil::test {
 
 struct ChildLaunch {
-    std::vector<std::string> arguments;   // the program first
+    std::vector<std::string> arguments;  // the program first
     std::string directory = ".";
     std::vector<std::string> environment;  // NAME=VALUE, added to the test's own
     std::string input = "/dev/null";

@@ -88,8 +88,7 @@ std::vector<std::string> prepareScreenRuns(const DosboxRun& dosbox, const std::v
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string directory = runDirectory(i);
         putFiles(dosbox.onDrive(directory), cases[i].files);
-        dosbox.putFile(directory + "/KEYS.KEY",
-                       cases[i].keysBefore + std::string(SnapshotKey, 2) + cases[i].keysAfter);
+        dosbox.putFile(directory + "/KEYS.KEY", cases[i].keysBefore + std::string(SnapshotKey, 2) + cases[i].keysAfter);
         batch.push_back("CD \\" + directory);
         if (cases[i].startMode == 1) batch.push_back("C:\\MODE40.COM");
         batch.push_back("C:\\QUIL.EXE " + cases[i].words + " <KEYS.KEY >OUT.TXT");
@@ -125,7 +124,7 @@ void compareScreens(const ScreenStart& start, const std::vector<ScreenCase>& cas
         }
         const SimScreen expected = simScreen(c, start);
         EXPECT_EQ(reader.differences(shots[i + 1], expected.cells), "") << "DOSBox shows:\n"
-                                                                          << reader.text(shots[i + 1]);
+                                                                        << reader.text(shots[i + 1]);
         EXPECT_EQ(fileNamed(dosbox.onDrive(runDirectory(i)), "QUIL.BIN"), expected.cacheAfter);
     }
     const size_t done = std::min(shots.size(), cases.size() + 1);
@@ -163,8 +162,8 @@ std::vector<ScreenCase> colourCases() {
 // The DOS screen before and after a menu left with Esc, with standard
 // output on the screen: a batch that shows a line, runs QUIL and takes a
 // snapshot, and the files it needs.
-const std::vector<std::string> GivenBackBatch = {"CD \\BACK", "CLS", "ECHO Before QUIL", "C:\\QUIL.EXE <KEYS.KEY",
-                                                 "C:\\VIDEO.COM >VIDEO.TXT", "C:\\SNAP.COM"};
+const std::vector<std::string> GivenBackBatch = {
+    "CD \\BACK", "CLS", "ECHO Before QUIL", "C:\\QUIL.EXE <KEYS.KEY", "C:\\VIDEO.COM >VIDEO.TXT", "C:\\SNAP.COM"};
 const std::vector<File> GivenBackFiles = {{"BACK/KEYS.KEY", Esc}};
 
 // What DOS shows then: the echoed line and QUIL's line output as DOS
@@ -196,7 +195,7 @@ AfterCases expectDosScreenGivenBack(const CellReader& reader, const ScreenStart&
         }
         // The cursor blinks where output resumes; that cell is left out.
         EXPECT_EQ(reader.differences(extra[0], expected, 12, {row * 80 + column}), "") << "DOSBox shows:\n"
-                                                                                      << reader.text(extra[0]);
+                                                                                       << reader.text(extra[0]);
     };
 }
 

@@ -25,7 +25,7 @@ enum class Reference { Linux, Sim };
 struct LineCase {
     const char* name;
     std::vector<File> files;
-    std::string words;  // the command line after the program's name
+    std::string words;   // the command line after the program's name
     std::string expect;  // a piece of the reference's output, so the run went where meant
     Reference reference = Reference::Linux;
     std::string keys = "\x1B";  // for the menu, should one open; Esc leaves it
@@ -124,8 +124,7 @@ void expectSame(const Outcome& reference, const Outcome& dos) {
 }
 
 const std::string Intel16At0100 = ":10010000000102030405060708090A0B0C0D0E0F77\r\n:00000001FF\r\n";
-const std::string Intel17 =
-    ":1000F000000102030405060708090A0B0C0D0E0F88\r\n:01010000AA54\r\n:00000001FF\r\n";
+const std::string Intel17 = ":1000F000000102030405060708090A0B0C0D0E0F88\r\n:01010000AA54\r\n:00000001FF\r\n";
 
 // One Motorola S record of `type` ('1', '2' or '3') with its count and checksum.
 std::string sRecord(char type, uint32_t address, const std::string& data) {
@@ -159,8 +158,8 @@ std::vector<LineCase> lineCases() {
     twoSetups.storedSetups[0] = makeSetup(Rom27040, Split1x1, FileIntel, 0, CacheUpdate, PortOff);
     twoSetups.storedSetups[4] = makeSetup(Rom2764, Split2x1, FileBinary, 0x10, CacheNew00, PortOff);
     const std::string twoSetupsFile(reinterpret_cast<const char*>(twoSetups.bytes()), SetupFileSize);
-    std::string validMono = bytes(setupFileWith(
-        makeSetup(Rom27256, Split2x1, FileMotorola, 0x012345, CacheNew00, PortLpt2, DelaysOn), 3, 0));
+    std::string validMono = bytes(
+        setupFileWith(makeSetup(Rom27256, Split2x1, FileMotorola, 0x012345, CacheNew00, PortLpt2, DelaysOn), 3, 0));
     validMono[91] = 1;
     const std::string zero(92, 0);
     auto intel = [&](std::string hex, uint8_t cacheMode = CacheUpdate, uint32_t offset = 0, uint8_t port = PortOff) {

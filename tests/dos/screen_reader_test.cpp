@@ -20,7 +20,9 @@ TEST(DosScreenReader, KeysShownByAProgramAreReadBackCellByCell) {
         DosboxRun dosbox({.machine = machine, .screen = true});
         putHelperPrograms(dosbox);
         // A, B, the extended key F1 (00h 3Bh), C, the snapshot key, Esc.
-        dosbox.putFile("KEYS.TXT", std::string("AB\x00\x3B" "C\x00\xFF\x1B", 8));
+        dosbox.putFile("KEYS.TXT", std::string("AB\x00\x3B"
+                                               "C\x00\xFF\x1B",
+                                               8));
         ASSERT_TRUE(dosbox.run({"C:\\GLYPHS.COM", "C:\\KEYPAUSE.COM", "C:\\KEYSHOW.COM <C:\\KEYS.TXT"}))
             << dosbox.failure();
         ASSERT_EQ(dosbox.snapshots().size(), 2u);

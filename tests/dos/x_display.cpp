@@ -29,8 +29,9 @@ XDisplay::XDisplay(int width, int height, const std::string& scratchDirectory) :
     int ready[2];
     if (pipe(ready) != 0) return;
     ChildLaunch launch;
-    launch.arguments = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"};
+    launch.arguments = {"Xvfb",      "-displayfd", std::to_string(ready[1]),
+                        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+                        "-nolisten", "tcp",        "-noreset"};
     launch.keepDescriptor = ready[1];
     bool started = server_.start(launch);
     close(ready[1]);

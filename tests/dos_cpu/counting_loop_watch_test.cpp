@@ -46,9 +46,7 @@ TEST(CountingLoopWatch, TellsEachRunWithItsLength) {
     for (const auto& counts : cases) EXPECT_EQ(runsSeen(counts), counts);
 }
 
-TEST(CountingLoopWatch, ACountOfZeroIsAFullTurn) {
-    EXPECT_EQ(runsSeen({0}), std::vector<uint32_t>({65536}));
-}
+TEST(CountingLoopWatch, ACountOfZeroIsAFullTurn) { EXPECT_EQ(runsSeen({0}), std::vector<uint32_t>({65536})); }
 
 TEST(CountingLoopWatch, ALoopLeftAndEnteredAgainWithTheNextCountIsANewRun) {
     // A run cut short (its count changed under it) and one that takes up

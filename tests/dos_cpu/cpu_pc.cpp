@@ -1,6 +1,5 @@
 #include "cpu_pc.h"
 
-
 #include "hex_text.h"
 #include "pc/command_tail.h"
 
@@ -19,12 +18,13 @@ std::string hexWord(uint16_t value) { return hexText(value, 4); }
 CpuPc::CpuPc()
     : cpu_(*this),
       ports_([this](const std::string& what) { fault(what); }),
-      dos_(cpu_, files_, [this](const std::string& what) { fault(what); },
-           [this](uint8_t status) {
-               result_.status = status;
-               running_ = false;
-               cpu_.stop();
-           }) {
+      dos_(
+          cpu_, files_, [this](const std::string& what) { fault(what); },
+          [this](uint8_t status) {
+              result_.status = status;
+              running_ = false;
+              cpu_.stop();
+          }) {
     setLptBase(0, Lpt1Base);
     loops_.onRun([this](uint32_t iterations) { ports_.delayed(iterations); });
 }
@@ -70,9 +70,8 @@ RunResult CpuPc::run(const std::vector<uint8_t>& executable) {
 
 void CpuPc::fault(const std::string& what) {
     if (!result_.failure.empty()) return;  // the first one tells
-    result_.failure = what + " (at " + hexWord(uint16_t(cpu_.reg(Reg::CS))) + ":" +
-                      hexWord(cpu_.ipOffset()) + ", instruction " +
-                      std::to_string(cpu_.instructions()) + ")";
+    result_.failure = what + " (at " + hexWord(uint16_t(cpu_.reg(Reg::CS))) + ":" + hexWord(cpu_.ipOffset()) +
+                      ", instruction " + std::to_string(cpu_.instructions()) + ")";
     running_ = false;
     cpu_.stop();
 }
@@ -87,8 +86,7 @@ void CpuPc::interrupt(uint8_t number) {
     case 0x21: return dos_.interrupt21();
     case 0x10: return interrupt10();
     case 0x2F: return interrupt2F();
-    default:
-        fault("int " + hexText(number, 2) + ", which this PC does not imitate");
+    default: fault("int " + hexText(number, 2) + ", which this PC does not imitate");
     }
 }
 
@@ -97,8 +95,7 @@ void CpuPc::interrupt10() {
     const std::string name = "int10h/" + hexText(function, 2);
     noteService(name);
     switch (function) {
-    case 0x00:
-        return setVideoMode(uint8_t(cpu_.reg(Reg::AX)));
+    case 0x00: return setVideoMode(uint8_t(cpu_.reg(Reg::AX)));
     case 0x01:
         cursorStart_ = uint8_t(cpu_.reg(Reg::CX) >> 8);
         cursorEnd_ = uint8_t(cpu_.reg(Reg::CX));

@@ -19,7 +19,10 @@ public:
     void setRate(uint32_t countsPer7000) { countsPer7000_ = countsPer7000; }
     uint32_t rate() const { return countsPer7000_; }
     // The processor has executed `instructions` so far.
-    void advanceTo(uint64_t instructions) { now_ += (instructions - instructions_) * countsPer7000_; instructions_ = instructions; }
+    void advanceTo(uint64_t instructions) {
+        now_ += (instructions - instructions_) * countsPer7000_;
+        instructions_ = instructions;
+    }
 
     // In 1/7000 of a count.
     uint64_t now() override { return now_; }

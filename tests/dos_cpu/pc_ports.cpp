@@ -9,7 +9,9 @@ namespace {
 std::string portName(uint16_t port) { return hexText(port, 4); }
 
 // Channel 0's ports; the program has no business with channels 1 and 2.
-bool isTimerPort(uint16_t port) { return port == pc::IntervalTimer::CounterPort || port == pc::IntervalTimer::ControlPort; }
+bool isTimerPort(uint16_t port) {
+    return port == pc::IntervalTimer::CounterPort || port == pc::IntervalTimer::ControlPort;
+}
 
 }  // namespace
 
@@ -39,9 +41,7 @@ void PcPorts::delayed(uint32_t iterations) {
         if (device) device->delayed(uint16_t(iterations));
 }
 
-void PcPorts::runTimerTo(uint64_t instructions) {
-    clock_.advanceTo(instructions);
-}
+void PcPorts::runTimerTo(uint64_t instructions) { clock_.advanceTo(instructions); }
 
 void PcPorts::noteAccess(uint16_t port, bool interruptsOn) {
     if (isTimerPort(port)) {

@@ -45,7 +45,7 @@ public:
     struct Tally {
         uint64_t timerAccesses = 0, timerAccessesInterruptsOn = 0;
         uint64_t lptWrites = 0, lptReads = 0, lptAccessesInterruptsOff = 0;
-        uint16_t lastCounterRead = 0;  // the last two bytes read from 40h, low then high
+        uint16_t lastCounterRead = 0;              // the last two bytes read from 40h, low then high
         std::map<uint16_t, uint64_t> lptWritesTo;  // by data register
         // Every timer access in order: "W43 36", "R40 1C", ...
         std::vector<std::string> timerLog;

@@ -33,13 +33,13 @@ void writePsp(RealModeCpu& cpu, uint16_t psp, uint16_t memoryEnd, const uint8_t 
 
 }  // namespace
 
-bool loadProgram(RealModeCpu& cpu, const MzExecutable& executable, const uint8_t (&pspTail)[0x80],
-                 uint16_t pspSegment, LoadedProgram& loaded, std::string& error) {
+bool loadProgram(RealModeCpu& cpu, const MzExecutable& executable, const uint8_t (&pspTail)[0x80], uint16_t pspSegment,
+                 LoadedProgram& loaded, std::string& error) {
     const uint32_t available = ConventionalMemoryEnd > pspSegment ? ConventionalMemoryEnd - pspSegment : 0;
     const uint32_t needed = PspParagraphs + executable.moduleParagraphs() + executable.minParagraphs;
     if (needed > available) {
-        error = "the program needs " + std::to_string(needed) + " paragraphs, " + std::to_string(available) +
-                " are free";
+        error =
+            "the program needs " + std::to_string(needed) + " paragraphs, " + std::to_string(available) + " are free";
         return false;
     }
     const uint32_t wanted = PspParagraphs + executable.moduleParagraphs() + executable.maxParagraphs;

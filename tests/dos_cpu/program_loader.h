@@ -29,7 +29,7 @@ struct LoadedProgram {
 
 // `pspTail` holds PSP bytes 80h to FFh (the tail's length, its text, CR).
 // False with `error` when the program does not fit below A000h.
-bool loadProgram(RealModeCpu& cpu, const MzExecutable& executable, const uint8_t (&pspTail)[0x80],
-                 uint16_t pspSegment, LoadedProgram& loaded, std::string& error);
+bool loadProgram(RealModeCpu& cpu, const MzExecutable& executable, const uint8_t (&pspTail)[0x80], uint16_t pspSegment,
+                 LoadedProgram& loaded, std::string& error);
 
 }  // namespace quil::dos_cpu

@@ -22,7 +22,8 @@ struct Measurement {
 // first handshake delay shows the delayCount.
 Measurement calibrateAt(uint32_t countsPer7000Instructions) {
     CpuPc pc;
-    pc.disk().putFile("QUIL.SET", test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto)));
+    pc.disk().putFile("QUIL.SET",
+                      test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto)));
     pc.disk().putFile("PROG.BIN", std::vector<uint8_t>(16, 0));
     pc.setCommandWords({"PROG.BIN"});
     pc.setTimerRate(countsPer7000Instructions);
@@ -66,14 +67,16 @@ TEST(QuilExeCalibration, DelayCountFollowsTheTimerRate) {
 
 TEST(QuilExeCalibration, ProgramsChannel0AndPollsItByLatchedReads) {
     CpuPc pc;
-    pc.disk().putFile("QUIL.SET", test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto)));
+    pc.disk().putFile("QUIL.SET",
+                      test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto)));
     pc.disk().putFile("PROG.BIN", std::vector<uint8_t>(16, 0));
     pc.setCommandWords({"PROG.BIN"});
     ASSERT_EQ(pc.run(quilExe(QuilExeBuilds[0])).failure, "");
     const std::vector<std::string>& log = pc.ports().timerLog;
     ASSERT_GE(log.size(), 3u + 3 * 3);
     // Mode 3, low then high byte, reload 65536: the BIOS's own setting.
-    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3), std::vector<std::string>({"W43 36", "W40 00", "W40 00"}));
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+              std::vector<std::string>({"W43 36", "W40 00", "W40 00"}));
     EXPECT_EQ((log.size() - 3) % 3, 0u);
     for (size_t i = 3; i + 2 < log.size(); i += 3) {
         EXPECT_EQ(log[i], "W43 00") << i;

@@ -40,7 +40,9 @@ std::vector<uint8_t> imageBytes(uint32_t size) {
 // The bytes chip `chip` must hold: its share of the image by the set x split order.
 std::vector<uint8_t> chipShare(const std::vector<uint8_t>& image, const SetupRecord& setup, uint8_t chip) {
     const uint32_t size = chipBytes(setup.romType);
-    const uint8_t split = setup.setSplit == Split1x2 || setup.setSplit == Split2x2 ? 2 : setup.setSplit == Split1x4 ? 4 : 1;
+    const uint8_t split = setup.setSplit == Split1x2 || setup.setSplit == Split2x2 ? 2
+                          : setup.setSplit == Split1x4                             ? 4
+                                                                                   : 1;
     const uint32_t set = chip / split, lane = chip % split;
     std::vector<uint8_t> share(size);
     for (uint32_t a = 0; a < size; ++a) share[a] = image[set * size * split + a * split + lane];
@@ -66,8 +68,8 @@ TEST_P(QuilExeDownload, ReachesTheUnitsAsQuilSimDoes) {
     const std::vector<uint8_t> image = imageBytes(chipBytes(setup.romType) * units);
     const bool intel = arrangement.fileType == FileIntel;
     const std::string input = intel ? "PROG.HEX" : "PROG.BIN";
-    const std::map<std::string, std::vector<uint8_t>> files = {
-        {"QUIL.SET", test::setupFileWith(setup)}, {input, intel ? intelHex(image, 32) : image}};
+    const std::map<std::string, std::vector<uint8_t>> files = {{"QUIL.SET", test::setupFileWith(setup)},
+                                                               {input, intel ? intelHex(image, 32) : image}};
 
     CpuPc pc;
     for (const auto& [name, bytes] : files) pc.disk().putFile(name, bytes);

@@ -52,7 +52,8 @@ TEST_P(QuilExeLoadFigure, LoadsAsQuilSimAndCountsInstructionsPerByte) {
     const std::vector<uint8_t> bytes = image();
     const std::vector<uint8_t> input = format.fileType == FileIntel ? intelHex(bytes, 16) : bytes;
     const std::map<std::string, std::vector<uint8_t>> files = {
-        {"QUIL.SET", test::setupFileWith(test::makeSetup(Rom27040, Split1x1, format.fileType, 0, CacheUpdate, PortOff))},
+        {"QUIL.SET",
+         test::setupFileWith(test::makeSetup(Rom27040, Split1x1, format.fileType, 0, CacheUpdate, PortOff))},
         {"QUIL.BIN", std::vector<uint8_t>(ImageSize, 0xFF)},
         {format.file, input}};
 

@@ -32,7 +32,8 @@ TEST_P(QuilExeNoEmulator, FailsWithTheMessageAndStatus1) {
     const auto& [build, situation] = GetParam();
     const std::vector<uint8_t> exe = quilExe(build);
     ASSERT_FALSE(exe.empty()) << build.file << " is missing";
-    const std::vector<uint8_t> setupFile = test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto));
+    const std::vector<uint8_t> setupFile =
+        test::setupFileWith(test::makeSetup(Rom2764, Split1x1, FileBinary, 0, CacheUpdate, PortAuto));
     const std::vector<uint8_t> image(8192, 0x5A);
 
     CpuPc pc;

@@ -24,8 +24,7 @@ std::string quoted(const std::string& word) {
 
 }  // namespace
 
-QuilSimRun runQuilSim(const std::map<std::string, std::vector<uint8_t>>& files,
-                      const std::vector<std::string>& words) {
+QuilSimRun runQuilSim(const std::map<std::string, std::vector<uint8_t>>& files, const std::vector<std::string>& words) {
     test::ScratchDirectory scratch;
     for (const auto& [name, bytes] : files) scratch.putFile(name, bytes);
     std::string command = "cd " + quoted(scratch.path()) + " && exec setsid -w " +

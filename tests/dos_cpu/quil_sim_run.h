@@ -15,11 +15,10 @@ struct QuilSimRun {
     int status = -1;
     std::string output;  // standard output: the console bytes
     std::string errors;
-    std::vector<std::vector<uint8_t>> chips;  // chip0.bin, chip1.bin, ... that it wrote
+    std::vector<std::vector<uint8_t>> chips;            // chip0.bin, chip1.bin, ... that it wrote
     std::map<std::string, std::vector<uint8_t>> files;  // the files of the directory afterwards
 };
 
-QuilSimRun runQuilSim(const std::map<std::string, std::vector<uint8_t>>& files,
-                      const std::vector<std::string>& words);
+QuilSimRun runQuilSim(const std::map<std::string, std::vector<uint8_t>>& files, const std::vector<std::string>& words);
 
 }  // namespace quil::dos_cpu

@@ -58,7 +58,7 @@ struct RealModeCpu::Hooks {
     static bool badMemory(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t, void* self) {
         const char* kind = type == UC_MEM_FETCH_UNMAPPED ? "fetch" : type == UC_MEM_WRITE_UNMAPPED ? "write" : "read";
         static_cast<RealModeCpu*>(self)->events_.fault(std::string(kind) + " of " + std::to_string(size) +
-                                                        " bytes outside the first megabyte at " + hex(address));
+                                                       " bytes outside the first megabyte at " + hex(address));
         return false;
     }
     static bool badInstruction(uc_engine*, void* self) {

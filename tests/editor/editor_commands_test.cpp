@@ -323,7 +323,8 @@ TEST(EditorSetupCancelled, PutsEverythingBack) {
 
 TEST_F(EditorTest, EscLeavesWithTheDosScreenBackAndTheEditsInTheCacheFile) {
     openSmallImage();
-    for (uint16_t i = 0; i < 2000; ++i) pc.setCell(VideoSegmentColour, uint16_t(2 * i), uint16_t(0x0700 | ('A' + i % 26)));
+    for (uint16_t i = 0; i < 2000; ++i)
+        pc.setCell(VideoSegmentColour, uint16_t(2 * i), uint16_t(0x0700 | ('A' + i % 26)));
     const std::vector<uint16_t> dosScreen = pc.windowCells(VideoSegmentColour, 0, 80);
     goTo(0x40);
     type("tquil\x1B\x1B");

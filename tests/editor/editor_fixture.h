@@ -22,8 +22,8 @@ inline constexpr uint8_t ScanHome = 0x47, ScanUp = 0x48, ScanPgUp = 0x49, ScanLe
                          ScanEnd = 0x4F, ScanDown = 0x50, ScanPgDn = 0x51, ScanF1 = 0x3B;
 
 // Attributes of the colour table the editor uses.
-inline constexpr uint8_t AttrNormal = 0x78, AttrHotkey = 0x7F, AttrBlink = 0xFF, AttrData = 0x03,
-                         AttrCursor = 0x4F, AttrTitle = 0x7B, AttrFrame = 0x70;
+inline constexpr uint8_t AttrNormal = 0x78, AttrHotkey = 0x7F, AttrBlink = 0xFF, AttrData = 0x03, AttrCursor = 0x4F,
+                         AttrTitle = 0x7B, AttrFrame = 0x70;
 inline constexpr uint8_t AttrMarked = AttrData | 0x08, AttrAfterCursor = AttrCursor & ~0x08;
 
 // Bytes that differ from address to address.

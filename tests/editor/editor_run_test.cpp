@@ -19,11 +19,12 @@ TEST(EditorRun, EditsReachQuilBinAndTheRunEndsWithStatusZero) {
     pc.putFile("QUIL.SET", setupFileWith(makeSetup(Rom2764, Split1x1, FileBinary)));
     const std::vector<uint8_t> image = patternImage(0x2000);
     pc.putFile("QUIL.BIN", image);
-    for (uint16_t i = 0; i < 2000; ++i) pc.setCell(VideoSegmentColour, uint16_t(2 * i), uint16_t(0x1700 | ('a' + i % 26)));
+    for (uint16_t i = 0; i < 2000; ++i)
+        pc.setCell(VideoSegmentColour, uint16_t(2 * i), uint16_t(0x1700 | ('a' + i % 26)));
     const std::vector<uint16_t> dosScreen = pc.windowCells(VideoSegmentColour, 0, 80);
-    pc.pushKeys("o1000\rhdead\r");    // DE AD at 1000
+    pc.pushKeys("o1000\rhdead\r");            // DE AD at 1000
     pc.pushKeys("o1ff0\rtHello, World\x1B");  // text at 1FF0, lower case kept
-    pc.pushKeys("o10\rf");                // fill 10..13 with the byte at 10
+    pc.pushKeys("o10\rf");                    // fill 10..13 with the byte at 10
     for (int i = 0; i < 3; ++i) pc.pushExtendedKey(ScanRight);
     pc.pushKeys("\r\x1B");
     EXPECT_EQ(runProgram(pc, " EDIT"), 0);

@@ -127,8 +127,8 @@ TEST_F(EditorScreenTest, CursorByteColoursWithTheBlanksBesideIt) {
         // Every other cell of the two panes is plain data.
         for (unsigned row = 0; row < 16; ++row) {
             for (unsigned column = 11; column < 77; ++column) {
-                const bool cursorCell = row == c.row && ((column >= digits - 1 && column <= digits + 2) ||
-                                                         column == characterColumn(c.k));
+                const bool cursorCell =
+                    row == c.row && ((column >= digits - 1 && column <= digits + 2) || column == characterColumn(c.k));
                 if (column == 60 || cursorCell) continue;
                 EXPECT_EQ(rig.attribute(column, row), AttrData) << column << "," << row;
             }

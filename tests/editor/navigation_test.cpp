@@ -115,7 +115,10 @@ TEST(EditorNavigation, GoToFieldOpensOverTheCursorAddressField) {
     rig.press(ScanRight, 5);
     rig.type("o12");
     rig.editUntilKeysRunOut();  // the field waits for its next key
-    EXPECT_EQ(rig.characters(17, 20, 8), "\xAF" "000012" "\xAE");
+    EXPECT_EQ(rig.characters(17, 20, 8),
+              "\xAF"
+              "000012"
+              "\xAE");
     EXPECT_EQ(rig.attribute(17, 20), AttrBlink);
     EXPECT_EQ(rig.attribute(24, 20), AttrBlink);
     EXPECT_EQ(rig.state().cursorAddress, 5u);

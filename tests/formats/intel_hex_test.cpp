@@ -131,7 +131,8 @@ TEST(IntelHexReader, FormatErrorKeepsOnlyPagesAlreadyWrittenBack) {
     // slot 3, so only that page reaches the cache file before the error.
     LoadHarness run(loadSetup(FileIntel, 0, Rom27040, Split1x1));
     std::string file;
-    for (uint16_t page = 0; page < 5; ++page) file += intelRecord(0, uint16_t(page * 0x2000 + 0x100), {uint8_t(page + 1)});
+    for (uint16_t page = 0; page < 5; ++page)
+        file += intelRecord(0, uint16_t(page * 0x2000 + 0x100), {uint8_t(page + 1)});
     file += ":0100000001FF\r\n";  // bad checksum
     EXPECT_EQ(run.load(file), std::optional<int>(ExitFailure));
     EXPECT_EQ(run.pc.consoleOutput(), formatErrorOutput(IntelError));

@@ -139,9 +139,7 @@ inline std::vector<uint8_t> countingBytes(size_t count, uint8_t first = 0) {
 
 // The console output of a format error: the error printer's leading new
 // line, "ERROR!!!  ", the beep, the message, and the exit path's CR LF.
-inline std::string formatErrorOutput(const std::string& message) {
-    return "\r\nERROR!!!  \x07" + message + "\r\n\r\n";
-}
+inline std::string formatErrorOutput(const std::string& message) { return "\r\nERROR!!!  \x07" + message + "\r\n\r\n"; }
 
 // Records with correct checksums.
 inline std::string hexPairs(const std::vector<uint8_t>& bytes) {

@@ -128,7 +128,6 @@ TEST_F(StoreStep, FormatErrorPrintsTheMessageAndEndsWithStatusOne) {
     EXPECT_EQ(run.pc.openHandles(), 0u);
 }
 
-
 // Runs of bytes stored at once end exactly as the same bytes stored one by
 // one: the image, the statistics, the next address and the DOS calls of the
 // page slots. The image is 512 KB (64 pages), so runs cross page edges, the

@@ -14,8 +14,8 @@ TEST(DownloadTable27010, RowIsTheBuildsAndTheOthersAreFixed) {
     struct Row {
         uint8_t pulses, passes;
     };
-    const Row expected[RomTypeCount] = {{0, 1}, {0, 2}, {ExpectedPulses, ExpectedPasses}, {14, 1},
-                                        {15, 1}, {15, 1}, {15, 2}};
+    const Row expected[RomTypeCount] = {{0, 1},  {0, 2}, {ExpectedPulses, ExpectedPasses}, {14, 1}, {15, 1},
+                                        {15, 1}, {15, 2}};
     for (uint8_t rom = 0; rom < RomTypeCount; ++rom) {
         SCOPED_TRACE(romName(rom));
         EXPECT_EQ(DownloadTable[rom].leadInPulses, expected[rom].pulses);
@@ -43,7 +43,9 @@ TEST_P(Download27010, UnitsWiredForTheRowReceiveEveryPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, Download27010, ::testing::Range(uint8_t(0), SetSplitCount),
-                         [](const ::testing::TestParamInfo<uint8_t>& info) { return std::string(splitName(info.param)); });
+                         [](const ::testing::TestParamInfo<uint8_t>& info) {
+                             return std::string(splitName(info.param));
+                         });
 
 }  // namespace
 }  // namespace quil::test

@@ -15,11 +15,11 @@ struct Parsed {
     std::string problem;
     unsigned leadInPulses = 0;
     unsigned stepPulses = 0;
-    uint32_t addresses = 0;               // address starts over all passes
+    uint32_t addresses = 0;                 // address starts over all passes
     std::vector<uint32_t> blockTailsAfter;  // running address count at each block tail
     uint8_t lastWrite = 0;
     uint64_t writes = 0;
-    std::vector<bool> isDataWrite;        // per write
+    std::vector<bool> isDataWrite;  // per write
 };
 
 class DownloadParser {
@@ -110,11 +110,11 @@ TEST_F(SequenceTest, ByteA5SendsItsBitsLeastSignificantFirstThenTheNormalTail) {
     EXPECT_EQ(a5, (std::vector<uint8_t>{0xF0, 0xF3, 0xF1, 0xF2, 0xF0, 0xF3, 0xF1, 0xF2, 0xF0, 0xF2, 0xF0,
                                         0xF3, 0xF1, 0xF2, 0xF0, 0xF3, 0xF1, 0xF2, 0xF0, 0xF4, 0xF0, 0xF4}));
     const std::vector<uint8_t> one(writes.begin() + 55 + 1, writes.begin() + 55 + 17);
-    EXPECT_EQ(one, (std::vector<uint8_t>{0xF3, 0xF1, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0,
-                                         0xF2, 0xF0, 0xF2, 0xF0}));
+    EXPECT_EQ(one, (std::vector<uint8_t>{0xF3, 0xF1, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2,
+                                         0xF0, 0xF2, 0xF0}));
     const std::vector<uint8_t> eighty(writes.begin() + 77 + 1, writes.begin() + 77 + 17);
-    EXPECT_EQ(eighty, (std::vector<uint8_t>{0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2,
-                                            0xF0, 0xF2, 0xF0, 0xF3, 0xF1}));
+    EXPECT_EQ(eighty, (std::vector<uint8_t>{0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0, 0xF2, 0xF0,
+                                            0xF2, 0xF0, 0xF3, 0xF1}));
 }
 
 TEST_F(SequenceTest, HandshakeSendsThePatternMostSignificantBitFirstAndReadsEightBits) {

@@ -103,7 +103,8 @@ public:
             for (uint8_t pass = 0; pass < model.passes(); ++pass) {
                 uint32_t wrong = 0, first = 0;
                 for (uint32_t a = 0; a < R; ++a) {
-                    if (model.unitByte(chip, model.memoryAddress(pass, a)) != image[imageAddressOf(setSplit, chip, a, R)]) {
+                    if (model.unitByte(chip, model.memoryAddress(pass, a)) !=
+                        image[imageAddressOf(setSplit, chip, a, R)]) {
                         if (wrong++ == 0) first = a;
                     }
                 }

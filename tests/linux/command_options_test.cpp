@@ -43,8 +43,8 @@ TEST(CommandOptions, OptionsAreTakenOutAndWordsPassUntouched) {
 
 TEST(CommandOptions, UsageNamesTheRunModesOptionsAndFiles) {
     const std::string usage = usageText("quil-sim", "  --chips DIR       the chips\n");
-    for (const char* part : {"quil-sim FILE [n]", "quil-sim EDIT [n]", "quil-sim MONO [n]", "quil-sim /h",
-                             "-h, --help", "--version", "--chips DIR", "QUIL.SET", "QUIL.BIN", "current directory"}) {
+    for (const char* part : {"quil-sim FILE [n]", "quil-sim EDIT [n]", "quil-sim MONO [n]", "quil-sim /h", "-h, --help",
+                             "--version", "--chips DIR", "QUIL.SET", "QUIL.BIN", "current directory"}) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(versionText("quil").rfind("quil 1.9 ", 0), 0u);

@@ -35,9 +35,7 @@ std::string readWaiting(int fd) {
 
 class Pipe {
 public:
-    Pipe() {
-        EXPECT_EQ(pipe2(ends_, O_NONBLOCK | O_CLOEXEC), 0);
-    }
+    Pipe() { EXPECT_EQ(pipe2(ends_, O_NONBLOCK | O_CLOEXEC), 0); }
     ~Pipe() {
         closeEnd(0);
         closeEnd(1);
@@ -100,8 +98,8 @@ double secondsSince(const timespec& start) {
 // be on standard output by then.
 TEST(ConsoleOutputTest, DownloadingIsOnTheOutputWhileTheDownloadIsHeldHalfWay) {
     test::ScratchDirectory scratch;
-    scratch.putFile("QUIL.SET", test::setupFileWith(test::makeSetup(Rom27256, Split1x2, FileBinary, 0, CacheUpdate,
-                                                                    PortAuto)));
+    scratch.putFile("QUIL.SET",
+                    test::setupFileWith(test::makeSetup(Rom27256, Split1x2, FileBinary, 0, CacheUpdate, PortAuto)));
     scratch.putFile("PROG.BIN", std::string(0x10000, '\x5a'));
     ASSERT_EQ(mkfifo((scratch / "trace").c_str(), 0600), 0);
     int trace = open((scratch / "trace").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -139,8 +137,7 @@ TEST(ConsoleOutputTest, DownloadingIsOnTheOutputWhileTheDownloadIsHeldHalfWay) {
     int flags = fcntl(trace, F_GETFL);
     fcntl(trace, F_SETFL, flags & ~O_NONBLOCK);
     std::vector<char> sink(1 << 16);
-    while (read(trace, sink.data(), sink.size()) > 0) {
-    }
+    while (read(trace, sink.data(), sink.size()) > 0) {}
     close(trace);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -48,10 +48,8 @@ uint16_t calibrate(HostClock& clock, CountingLoop& loop) {
     timer.write(pc::IntervalTimer::ControlPort, 0x36);
     timer.write(pc::IntervalTimer::CounterPort, 0);
     timer.write(pc::IntervalTimer::CounterPort, 0);
-    while ((readCount() >> 8) != 0) {
-    }
-    while ((readCount() >> 8) == 0) {
-    }
+    while ((readCount() >> 8) != 0) {}
+    while ((readCount() >> 8) == 0) {}
     loop.run(7000);
     uint16_t measured = uint16_t(~readCount());
     return uint16_t(16704 / measured + 1);

@@ -86,7 +86,8 @@ TEST(FullScreenReports, TheEndOfTheRunClosesTheScreenAndGivesTheWaitingLines) {
     screen.report("quil: cannot claim /dev/parport0 (LPT1): Device or resource busy");
     testing::internal::CaptureStderr();
     screen.finish();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quil: cannot claim /dev/parport0 (LPT1): Device or resource busy\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quil: cannot claim /dev/parport0 (LPT1): Device or resource busy\n");
     EXPECT_FALSE(screen.isOpen());
 }
 

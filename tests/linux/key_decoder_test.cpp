@@ -254,7 +254,8 @@ TEST(KeyDecoder, EscDelayIsReadAsTerminalProgramsReadIt) {
         {"99999999999999999999", MaxEscapeWaitMilliseconds},
     };
     // clang-format on
-    for (const Case& c : cases) EXPECT_EQ(escapeWaitFromSetting(c.setting), c.wait) << (c.setting ? c.setting : "(none)");
+    for (const Case& c : cases)
+        EXPECT_EQ(escapeWaitFromSetting(c.setting), c.wait) << (c.setting ? c.setting : "(none)");
 }
 
 // Alt + a key reaches the program as the PC's extended code for it, which

@@ -39,8 +39,8 @@ struct QuilRun {
 };
 
 struct RunOptions {
-    bool noFileSize = false;   // a file-size limit of 0
-    int writeDelayMs = 0;      // every write to a file slowed by this much
+    bool noFileSize = false;  // a file-size limit of 0
+    int writeDelayMs = 0;     // every write to a file slowed by this much
     double timeoutSeconds = 10;
     // Called with the output so far; true kills the program at once.
     bool (*killWhen)(const std::string& output) = nullptr;
@@ -161,7 +161,8 @@ TEST(OwnFilesTest, ASaveUnderAFileSizeLimitOfZeroKeepsTheOldFile) {
         options.noFileSize = true;
         QuilRun run = runQuil(scratch.path(), saving.words, options);
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find(errorLine("FILE WRITE ", "Insufficient disk space")), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(errorLine("FILE WRITE ", "Insufficient disk space")), std::string::npos)
+            << run.output;
         EXPECT_TRUE(scratch.file(saving.keptFile) == before) << saving.keptFile << " changed";
         EXPECT_EQ(scratch.names(), FilesBefore);
     }

@@ -37,17 +37,17 @@ TEST(PcColours, EveryPairTheScreensUseReadsInAnsiColours) {
         if (foreground == background) continue;
         const uint8_t shown = readableAnsiForeground(foreground, background);
         for (const AnsiPalette* palette : {&XtermPalette, &TangoPalette}) {
-            const unsigned contrast = contrastRatio100(palette->colours[ansiOfPcColour(shown)],
-                                                       palette->colours[ansiOfPcColour(background)]);
+            const unsigned contrast =
+                contrastRatio100(palette->colours[ansiOfPcColour(shown)], palette->colours[ansiOfPcColour(background)]);
             EXPECT_GE(contrast, MinAnsiContrast100)
                 << "attribute " << std::hex << int(attribute) << " on " << palette->name;
         }
     }
     // Pairs that read already keep their colours.
-    EXPECT_EQ(readableAnsiForeground(0x00, 7), 0x00);   // the frames, black on light grey
-    EXPECT_EQ(readableAnsiForeground(0x0F, 4), 0x0F);   // the cursor, bright white on red
-    EXPECT_EQ(readableAnsiForeground(0x08, 7), 0x08);   // the labels, dark grey on light grey
-    EXPECT_EQ(readableAnsiForeground(0x0F, 7), 0x01);   // the hot keys become blue
+    EXPECT_EQ(readableAnsiForeground(0x00, 7), 0x00);  // the frames, black on light grey
+    EXPECT_EQ(readableAnsiForeground(0x0F, 4), 0x0F);  // the cursor, bright white on red
+    EXPECT_EQ(readableAnsiForeground(0x08, 7), 0x08);  // the labels, dark grey on light grey
+    EXPECT_EQ(readableAnsiForeground(0x0F, 7), 0x01);  // the hot keys become blue
 }
 
 // The colour codes of the hot-key cells (bright white on light grey) on each

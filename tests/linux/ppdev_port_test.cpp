@@ -106,7 +106,7 @@ TEST_F(PpdevPortTest, OpensAndClaimsAtFirstUseAndReleasesAtTheEnd) {
         EXPECT_EQ(system.log, "OCW6W4SS");
         port.release();
         EXPECT_EQ(system.log, "OCW6W4SSRX");
-        port.release();  // nothing held: no call
+        port.release();        // nothing held: no call
         port.writeData(0x01);  // used again: claimed again
         EXPECT_EQ(system.log, "OCW6W4SSRXOCW1");
     }

@@ -18,9 +18,10 @@ TEST(QuilMenuInTerminal, NewUserChoosesAndSavesASetup) {
     TmuxSession session(100, 30);
     ASSERT_TRUE(startQuil(session));
     const std::string screen = session.capture();
-    for (const char* label : {"ROM:", "Set x Split:", "File Type:", "Offset:", "Cache File:", "Parallel Port:",
-                              "Delays for fast PC's:", "Setup:", "Save & Exit", "ESC Exit", "SELECT", "parallel",
-                              "port", "32pin", "000000-", "07FFFF", "D0-D7", "27040 27020 27010 27512 27256 27128 2764"}) {
+    for (const char* label :
+         {"ROM:", "Set x Split:", "File Type:", "Offset:", "Cache File:", "Parallel Port:", "Delays for fast PC's:",
+          "Setup:", "Save & Exit", "ESC Exit", "SELECT", "parallel", "port", "32pin", "000000-", "07FFFF", "D0-D7",
+          "27040 27020 27010 27512 27256 27128 2764"}) {
         EXPECT_NE(screen.find(label), std::string::npos) << label << "\n" << screen;
     }
     // The window is centred: 100 x 30 puts it at column 10 and row 2.
@@ -29,7 +30,8 @@ TEST(QuilMenuInTerminal, NewUserChoosesAndSavesASetup) {
     EXPECT_EQ(columnOf(lines[3], "ROM:"), 10u + 13u) << lines[3];
     // The chosen ROM is highlighted (bright white on the VGA cyan), the next one not.
     const std::string escaped = session.captureWithEscapes();
-    EXPECT_NE(attributesBefore(escaped, "27040").find("48;5;37"), std::string::npos) << attributesBefore(escaped, "27040");
+    EXPECT_NE(attributesBefore(escaped, "27040").find("48;5;37"), std::string::npos)
+        << attributesBefore(escaped, "27040");
     EXPECT_EQ(attributesBefore(escaped, "27020 ").find("48;5;37"), std::string::npos);
 
     // 27020 as a 16-bit pair: the diagram shows the second chip's lanes.

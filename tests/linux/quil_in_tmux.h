@@ -28,7 +28,8 @@ inline bool startQuil(TmuxSession& session, const std::string& words = "",
                       const std::string& screenTitle = "Quillon v1.9 Setup", const std::string& environment = "") {
     const std::string dir = shellQuote(session.directory());
     const std::string command = "cd " + dir + " && trap ':' INT QUIT; printf 'MARKER-LINE\\n'; stty -g > before; " +
-                                environment + " sh -c 'echo $$ > quil.pid; exec \"$0\" \"$@\"' " + shellQuote(Quil) + " " + words +
+                                environment + " sh -c 'echo $$ > quil.pid; exec \"$0\" \"$@\"' " + shellQuote(Quil) +
+                                " " + words +
                                 "; echo status=$? > status; stty -g > after; printf 'SHELL-DONE\\n'; exec sleep 600";
     if (!session.start(command)) return false;
     return session.waitForText(screenTitle);

@@ -165,7 +165,8 @@ TEST_F(QuilProgramTest, WithoutATerminalARunThatNeedsTheMenuIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.setupFile << " " << c.arguments.size());
         ScratchDirectory dir;
-        if (c.setupFile) dir.putFile("QUIL.SET", setupFileWith(makeSetup(Rom2764, Split1x1, FileIntel, 0, CacheUpdate, PortOff)));
+        if (c.setupFile)
+            dir.putFile("QUIL.SET", setupFileWith(makeSetup(Rom2764, Split1x1, FileIntel, 0, CacheUpdate, PortOff)));
         const std::vector<std::string> before = dir.names();
         QuilRun run = runQuil(dir.path(), c.arguments);
         EXPECT_EQ(run.status, 1);
@@ -342,8 +343,8 @@ TEST_F(QuilProgramTest, PathsWithBlanksAndPathsLongerThanTheTailAreLoaded) {
     ASSERT_GT(longPath.size(), 64u);
     scratch.putFile("my dir/prog 1.hex", OneByte42);
     scratch.putFile(longPath, ":0100010043BB\r\n:00000001FF\r\n");
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"my dir/prog 1.hex"}, {"0", longPath}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"my dir/prog 1.hex"}, {"0", longPath}}) {
         SCOPED_TRACE(arguments.back());
         QuilRun run = runQuil(scratch.path(), arguments);
         EXPECT_EQ(run.status, 0) << run.output << run.errors;

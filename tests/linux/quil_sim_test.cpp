@@ -121,7 +121,8 @@ TEST_F(QuilSimTest, DownloadLeavesEachChipsBytesAndTheTraffic) {
     std::string lastStamp;
     for (const std::string& line : lines(vcd))
         if (!line.empty() && line[0] == '#') lastStamp = line;
-    const uint64_t total = (writes + reads) * uint64_t(quil::sim::PortAccessNs) + delays * uint64_t(quil::sim::PortDelayNs);
+    const uint64_t total =
+        (writes + reads) * uint64_t(quil::sim::PortAccessNs) + delays * uint64_t(quil::sim::PortDelayNs);
     EXPECT_EQ(lastStamp, "#" + std::to_string(total));
 }
 

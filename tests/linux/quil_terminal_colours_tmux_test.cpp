@@ -105,7 +105,8 @@ TEST(QuilColoursInTerminal, HotKeysAndTitleHaveReadableColoursOnEveryKindOfTermi
         std::ofstream(session.directory() + "/xterm-16test.src")
             << "xterm-16test|xterm with sixteen colours for tests,\n\tcolors#16, pairs#256, use=xterm,\n";
         ASSERT_EQ(system(("tic -o " + shellQuote(session.directory()) + " " +
-                          shellQuote(session.directory() + "/xterm-16test.src")).c_str()),
+                          shellQuote(session.directory() + "/xterm-16test.src"))
+                             .c_str()),
                   0);
         ASSERT_TRUE(startQuil(session, "", "Quillon v1.9 Setup", c.environment));
         const std::string escaped = session.captureWithEscapes();

@@ -99,8 +99,8 @@ namespace {
 TEST(QuilSignalsInTerminal, StopGivesTheShellItsScreenAndFgRedraws) {
     TmuxSession session(100, 30);
     putHexSetup(session);
-    ASSERT_TRUE(session.start("cd " + shellQuote(session.directory()) +
-                              " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"));
+    ASSERT_TRUE(
+        session.start("cd " + shellQuote(session.directory()) + " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"));
     ASSERT_TRUE(session.waitForText("PROMPT$"));
     session.sendText("stty -g > before; sh -c 'echo $$ > quil.pid; exec \"$0\" EDIT' " + shellQuote(Quil));
     session.sendKeys({"Enter"});
@@ -174,8 +174,8 @@ namespace {
 TEST(QuilSignalsInTerminal, AfterAnUncaughtStopTheContinuedRunRedrawsItsScreen) {
     TmuxSession session(100, 30);
     putHexSetup(session);
-    ASSERT_TRUE(session.start("cd " + shellQuote(session.directory()) +
-                              " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"));
+    ASSERT_TRUE(
+        session.start("cd " + shellQuote(session.directory()) + " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"));
     ASSERT_TRUE(session.waitForText("PROMPT$"));
     session.sendText("sh -c 'echo $$ > quil.pid; exec \"$0\" EDIT' " + shellQuote(Quil));
     session.sendKeys({"Enter"});

@@ -43,7 +43,7 @@ TEST(QuilTerminalSize, KeysTypedWhileTheTerminalIsTooSmallChangeNothing) {
     const std::vector<uint8_t> before = readBytes(session.directory() + "/QUIL.SET");
     ASSERT_TRUE(startQuil(session, "", "this one is 60 x 20"));
     EXPECT_NE(session.capture().find("QUIL needs a terminal of at least 80 x 24;"), std::string::npos);
-    session.sendText("r");      // the next ROM type ...
+    session.sendText("r");        // the next ROM type ...
     session.sendKeys({"Enter"});  // ... and Save & Exit: neither may act unseen
     session.sendText("r");
     ASSERT_TRUE(session.waitForText("this one is 60 x 20"));
@@ -71,7 +71,11 @@ TEST(QuilTerminalLocale, WithoutUtf8BytesWithoutAnAsciiFormShowAsDots) {
     TmuxSession session(100, 30);
     putHexSetup(session);
     std::string image(8192, '\xFF');
-    image.replace(0, 6, "\x01\x13" "A" "\x82\xE3" "z");
+    image.replace(0, 6,
+                  "\x01\x13"
+                  "A"
+                  "\x82\xE3"
+                  "z");
     std::ofstream(session.directory() + "/QUIL.BIN", std::ios::binary) << image;
     ASSERT_TRUE(startQuil(session, "EDIT", "Quillon v1.9 Editor", "LC_ALL=C"));
     const std::string screen = session.capture();

@@ -31,7 +31,8 @@ TEST(ScreenLayout, WindowOriginAsTheProgramComputesIt) {
 std::vector<uint16_t> numberedScreen(uint16_t columns, uint16_t rows) {
     std::vector<uint16_t> video(size_t(columns) * rows);
     for (uint16_t row = 0; row < rows; ++row) {
-        for (uint16_t column = 0; column < columns; ++column) video[size_t(row) * columns + column] = uint16_t(row << 8 | column);
+        for (uint16_t column = 0; column < columns; ++column)
+            video[size_t(row) * columns + column] = uint16_t(row << 8 | column);
     }
     return video;
 }
@@ -50,8 +51,8 @@ TEST(ScreenLayout, TheWindowLandsInTheMiddleOfTheTerminal) {
     };
     // clang-format on
     for (const PlacementCase& test : cases) {
-        SCOPED_TRACE(testing::Message() << test.columns << " x " << test.rows << " on " << test.terminalColumns
-                                        << " x " << test.terminalRows);
+        SCOPED_TRACE(testing::Message() << test.columns << " x " << test.rows << " on " << test.terminalColumns << " x "
+                                        << test.terminalRows);
         const std::vector<uint16_t> video = numberedScreen(test.columns, test.rows);
         std::vector<uint16_t> frame;
         composeTerminalFrame(video.data(), test.columns, test.rows, test.terminalColumns, test.terminalRows, frame);
@@ -61,7 +62,8 @@ TEST(ScreenLayout, TheWindowLandsInTheMiddleOfTheTerminal) {
         for (uint16_t row = 0; row < PcWindowRows; ++row) {
             for (uint16_t column = 0; column < PcWindowColumns; ++column) {
                 const uint16_t expected = uint16_t((window.row + row) << 8 | (window.column + column));
-                ASSERT_EQ(frame[size_t(onTerminal.row + row) * test.terminalColumns + onTerminal.column + column], expected)
+                ASSERT_EQ(frame[size_t(onTerminal.row + row) * test.terminalColumns + onTerminal.column + column],
+                          expected)
                     << "window cell " << column << ", " << row;
             }
         }

@@ -30,17 +30,19 @@ namespace {
 using quil::host::CellPosition;
 using quil::host::Terminal;
 
-constexpr uint8_t FrameColour = 0x1F;   // bright white on blue
-constexpr uint8_t TitleColour = 0x1E;   // yellow on blue
-constexpr uint8_t BlockColour = 0x4E;   // yellow on red
-constexpr uint8_t BlinkColour = 0xFF;   // blinking bright white on light grey
-constexpr uint8_t ErrorColour = 0x4F;   // bright white on red
+constexpr uint8_t FrameColour = 0x1F;  // bright white on blue
+constexpr uint8_t TitleColour = 0x1E;  // yellow on blue
+constexpr uint8_t BlockColour = 0x4E;  // yellow on red
+constexpr uint8_t BlinkColour = 0xFF;  // blinking bright white on light grey
+constexpr uint8_t ErrorColour = 0x4F;  // bright white on red
 
 // The PC screen of the size the program was started with, and its window.
 class PcScreen {
 public:
     PcScreen(uint16_t columns, uint16_t rows)
-        : columns_(columns), rows_(rows), cells_(size_t(columns) * rows, 0),
+        : columns_(columns),
+          rows_(rows),
+          cells_(size_t(columns) * rows, 0),
           window_(quil::host::pcWindowOrigin(columns, rows)) {}
 
     void put(uint16_t column, uint16_t row, uint8_t character, uint8_t attribute) {
@@ -78,7 +80,6 @@ private:
     std::vector<uint16_t> cells_;
     CellPosition window_;
 };
-
 
 void appendLine(const std::string& path, const std::string& line) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

@@ -37,8 +37,8 @@ private:
 };
 
 bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-           a.c_cflag == b.c_cflag && memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag &&
+           memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 struct PtyRun {
@@ -50,8 +50,8 @@ struct PtyRun {
 // Runs `scenario(report, syncIn)` in a child on a new pseudo-terminal of
 // 80 x 25. Whenever the child reports a line "WAITING", the parent types
 // the next entry of `typed` on the terminal.
-PtyRun runOnPty(void (*scenario)(const Report&), const std::vector<std::string>& typed,
-                uint16_t columns = 80, uint16_t rows = 25) {
+PtyRun runOnPty(void (*scenario)(const Report&), const std::vector<std::string>& typed, uint16_t columns = 80,
+                uint16_t rows = 25) {
     PtyRun run;
     int master = -1, slave = -1;
     winsize size{};
@@ -165,7 +165,8 @@ void fullScreenSession(const Report& report) {
 }
 
 TEST(TerminalOnPty, FullScreenDrawsReadsKeysAndRestores) {
-    const PtyRun run = runOnPty(fullScreenSession, {"\x1b[A\x1b[1;5C" "a\x7f\x1bOP\r"});
+    const PtyRun run = runOnPty(fullScreenSession, {"\x1b[A\x1b[1;5C"
+                                                    "a\x7f\x1bOP\r"});
     SCOPED_TRACE(run.report);
     EXPECT_TRUE(contains(run.report, "SIZE 80x25\n"));
     EXPECT_TRUE(contains(run.report, "RAW yes signals\n"));

@@ -105,7 +105,8 @@ TEST(TerminalInTmux, DrawsThePcScreenCentredWithItsGlyphsAndColours) {
     const size_t frame = coloured.find("╔");
     ASSERT_NE(frame, std::string::npos);
     const std::string beforeFrame = coloured.substr(0, frame);
-    EXPECT_NE(beforeFrame.rfind("48;5;19m"), std::string::npos) << "a blue background, the VGA blue's nearest of the 256";
+    EXPECT_NE(beforeFrame.rfind("48;5;19m"), std::string::npos)
+        << "a blue background, the VGA blue's nearest of the 256";
     EXPECT_NE(beforeFrame.rfind("38;5;231m"), std::string::npos) << "bright white";
     const size_t title = coloured.find("QUIL PROBE");
     ASSERT_NE(title, std::string::npos);
@@ -195,9 +196,7 @@ TEST(TerminalInTmux, ATerminalTooSmallShowsAMessageAndIsRedrawnWhenResized) {
 
     // Grown past the screen size the program knows: the window stays in the middle.
     session.resize(120, 40);
-    ASSERT_TRUE(session.waitUntil([](const std::string& screen) {
-        return cellAt(splitLines(screen), 7, 20) == U'╔';
-    }));
+    ASSERT_TRUE(session.waitUntil([](const std::string& screen) { return cellAt(splitLines(screen), 7, 20) == U'╔'; }));
     expectWindowAt(session, 20, 7);
     session.sendKeys({"q"});
     EXPECT_TRUE(session.waitForText("SHELL-DONE"));

@@ -40,8 +40,7 @@ public:
     // Waits until the screen no longer shows `text`.
     bool waitForTextGone(const std::string& text, int timeoutMilliseconds = 10000) const;
     // Waits until `ready` says yes to the captured screen.
-    bool waitUntil(const std::function<bool(const std::string& screen)>& ready,
-                   int timeoutMilliseconds = 10000) const;
+    bool waitUntil(const std::function<bool(const std::string& screen)>& ready, int timeoutMilliseconds = 10000) const;
 
     // A tmux format of the pane, as display-message -p gives it, for
     // instance "#{cursor_flag}" or "#{alternate_on}".

@@ -74,8 +74,7 @@ class ClockNames {
 public:
     template <typename T>
     static std::string GetName(int) {
-        if (std::is_same_v<T, SimulatedClockPc>)
-            return "Simulated";
+        if (std::is_same_v<T, SimulatedClockPc>) return "Simulated";
         return std::is_same_v<T, MonotonicClockPc> ? "Monotonic" : "MonotonicAccounted";
     }
 };
@@ -110,7 +109,7 @@ TEST(SimulatedClockCalibration, MeasuresExactlyTheCountSet) {
     for (uint16_t measured : table) {
         SCOPED_TRACE("T = " + std::to_string(measured));
         pc.setMeasuredCount(measured);
-        pc.countingLoop(3);  // leave the clock at some odd moment
+        pc.countingLoop(3);                        // leave the clock at some odd moment
         for (int again = 0; again < 2; ++again) {  // and again at once, as a second download does
             program.link().calibrateDelay();
             EXPECT_EQ(program.link().delayCount(), uint16_t(16704 / measured + 1));

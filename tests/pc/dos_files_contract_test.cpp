@@ -96,8 +96,7 @@ protected:
     }
     std::string readAll(uint16_t handle) {
         std::string text, piece;
-        while (!(piece = read(handle, 7)).empty())
-            text += piece;
+        while (!(piece = read(handle, 7)).empty()) text += piece;
         return text;
     }
     void expectError(DosAnswer answer, uint16_t code) {
@@ -211,7 +210,7 @@ TYPED_TEST(DosFilesContract, SeekThenReadAndWriteAtThePosition) {
     EXPECT_FALSE(moved.failed);
     EXPECT_EQ(moved.value, 4u);
     EXPECT_EQ(this->read(handle, 3), "456");
-    this->writeOk(handle, "xy");  // overwrites 7 and 8
+    this->writeOk(handle, "xy");                        // overwrites 7 and 8
     EXPECT_FALSE(this->files.seek(handle, 12).failed);  // past the end: the gap is filled on writing
     this->writeOk(handle, "Z");
     EXPECT_FALSE(this->files.seek(handle, 100).failed);
@@ -263,8 +262,7 @@ TYPED_TEST(DosFilesContract, AccessModesGuardReadsAndWrites) {
 
 TYPED_TEST(DosFilesContract, AReadOnlyFileRefusesWriting) {
     this->rig.putFile("DATA", "abc");
-    if (!this->rig.makeReadOnly("DATA"))
-        GTEST_SKIP() << "running as root, which ignores file permissions";
+    if (!this->rig.makeReadOnly("DATA")) GTEST_SKIP() << "running as root, which ignores file permissions";
     this->expectError(this->files.open("DATA", DosAccessReadWrite), DosErrorAccessDenied);
     this->expectError(this->files.open("DATA", 1), DosErrorAccessDenied);
     this->expectError(this->files.create("DATA", 0), DosErrorAccessDenied);
@@ -301,8 +299,8 @@ TYPED_TEST(DosFilesContract, AHandleThatIsNotOpenIsErrorSix) {
     uint16_t closed = this->openOk("DATA", DosAccessReadWrite);
     EXPECT_FALSE(this->files.close(closed).failed);
     uint8_t buffer[1] = {0};
-    for (uint16_t handle : {uint16_t(0), uint16_t(1), uint16_t(4), closed, uint16_t(19), uint16_t(20),
-                            uint16_t(0xFFFF)}) {
+    for (uint16_t handle :
+         {uint16_t(0), uint16_t(1), uint16_t(4), closed, uint16_t(19), uint16_t(20), uint16_t(0xFFFF)}) {
         SCOPED_TRACE("handle " + std::to_string(handle));
         this->expectError(this->files.read(handle, buffer, 1), DosErrorInvalidHandle);
         this->expectError(this->files.write(handle, buffer, 1), DosErrorInvalidHandle);

@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(IntervalTimerTest, Mode3CountsDownByTwoPerClockFromTheReloadValue) {
-    program(0x36, 0);  // mode 3, low then high, reload 65536
+    program(0x36, 0);      // mode 3, low then high, reload 65536
     expectCounts({{0, 0},  // 65536 reads as 0
                   {1, 65534},
                   {1193, 65536 - 2 * 1193},

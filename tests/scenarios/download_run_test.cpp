@@ -60,8 +60,7 @@ TEST(DownloadRun, StatusLinesAndSummaryWithPortOff) {
         if (c.cachePresent) pc.putFile("QUIL.BIN", std::vector<uint8_t>(8192, 0x55));
         pc.putFile("PROG.HEX", c.input);
         EXPECT_EQ(runProgram(pc, " prog.hex"), 0);
-        EXPECT_EQ(pc.consoleOutput(),
-                  Banner + "Getting setup file...\r\n" + c.lines + "\r\n" + c.summary + "\r\n\r\n");
+        EXPECT_EQ(pc.consoleOutput(), Banner + "Getting setup file...\r\n" + c.lines + "\r\n" + c.summary + "\r\n\r\n");
         ASSERT_EQ(pc.file("QUIL.BIN").size(), 8192u);
     }
 }

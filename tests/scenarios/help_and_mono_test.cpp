@@ -77,8 +77,8 @@ TEST(MonoToggle, LeavesExactlyTheExpectedSetupFile) {
         if (c.present) pc.putFile("QUIL.SET", c.before);
         EXPECT_EQ(runProgram(pc, c.tail), 0);
         EXPECT_EQ(pc.file("QUIL.SET"), c.after);
-        EXPECT_EQ(pc.consoleOutput(), Banner + "Getting setup file...\r\nSaving setup file...\r\n\r\n" + c.line +
-                                          "\r\n\r\n");
+        EXPECT_EQ(pc.consoleOutput(),
+                  Banner + "Getting setup file...\r\nSaving setup file...\r\n\r\n" + c.line + "\r\n\r\n");
         EXPECT_FALSE(pc.hasFile("QUIL.BIN"));
     }
 }

@@ -20,9 +20,9 @@ constexpr char Saving[] = "Saving setup file...\r\n";
 std::vector<uint8_t> fullSetupFile() {
     SetupBlock block{};
     for (uint8_t n = 0; n < StoredSetupCount; ++n) {
-        block.storedSetups[n] = makeSetup(uint8_t(n % RomTypeCount), uint8_t(n % SetSplitCount),
-                                          uint8_t(n % FileTypeCount), 0x010203u * n, uint8_t(n % CacheModeCount),
-                                          uint8_t(n % PortSettingCount), uint8_t(n % FastDelaysCount));
+        block.storedSetups[n] =
+            makeSetup(uint8_t(n % RomTypeCount), uint8_t(n % SetSplitCount), uint8_t(n % FileTypeCount), 0x010203u * n,
+                      uint8_t(n % CacheModeCount), uint8_t(n % PortSettingCount), uint8_t(n % FastDelaysCount));
     }
     block.monoFlag = 0x81;
     block.currentSetup = 4;
@@ -179,12 +179,11 @@ void loadIt(ProgramParts& program) { program.setupFile().loadSetupFile(false, 0)
 void saveIt(ProgramParts& program) { program.setupFile().saveSetupFile(); }
 
 TEST(SetupFileErrors, LoadAndSaveFailUnderTheirPrefixes) {
-    expectFatalForEveryCode(
-        {"open", arrangeSetupFile, failNext(sim::DosCall::Open), loadIt, "INPUT FILE ", Getting},
-        DosErrorFileNotFound);
+    expectFatalForEveryCode({"open", arrangeSetupFile, failNext(sim::DosCall::Open), loadIt, "INPUT FILE ", Getting},
+                            DosErrorFileNotFound);
     expectFatalForEveryCode({"read", arrangeSetupFile, failNext(sim::DosCall::Read), loadIt, "FILE READ ", Getting});
-    expectFatalForEveryCode({"end-of-file read", arrangeSetupFile, failNext(sim::DosCall::Read, 1), loadIt,
-                             "FILE READ ", Getting});
+    expectFatalForEveryCode(
+        {"end-of-file read", arrangeSetupFile, failNext(sim::DosCall::Read, 1), loadIt, "FILE READ ", Getting});
     expectFatalForEveryCode({"create", nullptr, failNext(sim::DosCall::Create), saveIt, "OUTPUT FILE ", Saving});
     expectFatalForEveryCode({"write", nullptr, failNext(sim::DosCall::Write), saveIt, "FILE WRITE ", Saving});
 }

@@ -147,8 +147,8 @@ TEST_F(SetupMenuTest, FrameAndDividers) {
 // texts leave room for six blanks, not twelve, between the three parts.
 TEST_F(SetupMenuTest, TitleLine) {
     menuScreen();
-    const std::string title = std::string("Quillon v1.9 Setup") + std::string(12, ' ') + MakerNotice +
-                              std::string(12, ' ') + MakerTelephone;
+    const std::string title =
+        std::string("Quillon v1.9 Setup") + std::string(12, ' ') + MakerNotice + std::string(12, ' ') + MakerTelephone;
     ASSERT_LE(title.size(), 75u);
     const size_t rest = 78 - 2 - title.size();
     EXPECT_EQ(glyphs(1, 23, 78), "  " + title + std::string(rest, ' '));
@@ -421,7 +421,8 @@ TEST_F(SetupMenuTest, FromTheCommandLevelTheDosScreenComesBack) {
         SCOPED_TRACE(key[0] == '\r' ? "Enter" : "Esc");
         sim::SimPc fresh;
         auto run = makeProgram(fresh);
-        for (unsigned i = 0; i < 80 * 25; ++i) fresh.setCell(VideoSegmentColour, uint16_t(2 * i), uint16_t(0x1700 + i % 256));
+        for (unsigned i = 0; i < 80 * 25; ++i)
+            fresh.setCell(VideoSegmentColour, uint16_t(2 * i), uint16_t(0x1700 + i % 256));
         const std::string dos = screenText(fresh) + attributeMap(fresh);
         fresh.pushKeys(std::string("R") + key);
         EXPECT_FALSE(catchExit([&] { run.menu().setupMenu(); }));

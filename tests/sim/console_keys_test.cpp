@@ -13,8 +13,7 @@ namespace {
 std::vector<int> drainKeys(SimPc& pc) {
     std::vector<int> bytes;
     uint8_t character;
-    while (pc.dosDirectInput(character))
-        bytes.push_back(character);
+    while (pc.dosDirectInput(character)) bytes.push_back(character);
     return bytes;
 }
 
@@ -48,8 +47,7 @@ TEST(SimConsole, WaitingForKeysThatNeverComeEndsTheRunWith255) {
     int polls = 0;
     try {
         for (;;) {  // the program's key loop: poll, give up the time slice
-            if (!pc.dosDirectInput(character))
-                pc.dosIdle();
+            if (!pc.dosDirectInput(character)) pc.dosIdle();
             ++polls;
         }
     } catch (const Terminated& end) {
@@ -65,8 +63,7 @@ TEST(SimConsole, AKeyResetsTheWaitTally) {
     pc.setKeyWaitLimit(10);
     uint8_t character;
     for (int round = 0; round < 5; ++round) {
-        for (int i = 0; i < 10; ++i)
-            ASSERT_FALSE(pc.dosDirectInput(character));
+        for (int i = 0; i < 10; ++i) ASSERT_FALSE(pc.dosDirectInput(character));
         pc.pushKey('k');
         ASSERT_TRUE(pc.dosDirectInput(character));
     }
@@ -102,8 +99,7 @@ TEST(SimCommandTail, HoldsLengthBytesAndCr) {
         pc.setCommandTail(c.tail);
         EXPECT_EQ(pc.pspByte(0x80), c.kept);
         std::string bytes;
-        for (size_t i = 0; i < c.kept; ++i)
-            bytes += char(pc.pspByte(uint8_t(0x81 + i)));
+        for (size_t i = 0; i < c.kept; ++i) bytes += char(pc.pspByte(uint8_t(0x81 + i)));
         EXPECT_EQ(bytes, c.tail.substr(0, c.kept));
         EXPECT_EQ(pc.pspByte(uint8_t(0x81 + c.kept)), 0x0D);
         if (0x82 + c.kept <= 0xFF) {

@@ -171,7 +171,8 @@ TEST(EmulatorModelTest, ReportsTheFirstDeviationWithItsWriteIndex) {
         feed(model, events);
         EXPECT_EQ(model.checker().deviationWrite(), c.write);
         EXPECT_NE(model.verdict().find(c.says), std::string::npos) << model.verdict();
-        EXPECT_EQ(model.verdict().rfind("download 1, write " + std::to_string(c.write) + ": ", 0), 0u) << model.verdict();
+        EXPECT_EQ(model.verdict().rfind("download 1, write " + std::to_string(c.write) + ": ", 0), 0u)
+            << model.verdict();
     }
 }
 

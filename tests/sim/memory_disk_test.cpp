@@ -33,8 +33,7 @@ protected:
         for (;;) {
             DosAnswer answer = pc.dosRead(handle, buffer, sizeof buffer);
             EXPECT_FALSE(answer.failed);
-            if (answer.failed || answer.value == 0)
-                return text;
+            if (answer.failed || answer.value == 0) return text;
             text.append(reinterpret_cast<char*>(buffer), answer.value);
         }
     }
@@ -103,8 +102,7 @@ TEST_F(DosFiles, InjectedFailuresComeAfterTheSkippedSuccessesInOrder) {
     pc.failCall(DosCall::Read, 999, 1);  // any code, even one DOS never gives
     uint8_t buffer[2];
     std::vector<DosAnswer> answers;
-    for (int i = 0; i < 6; ++i)
-        answers.push_back(pc.dosRead(handle, buffer, 2));
+    for (int i = 0; i < 6; ++i) answers.push_back(pc.dosRead(handle, buffer, 2));
     struct Expected {
         bool failed;
         uint16_t value;
@@ -150,8 +148,7 @@ TEST_F(DosFiles, CountsEveryCallFailedOrNot) {
     pc.putFile("DATA", std::string(20000, 'd'));
     uint16_t handle = openOk("DATA", DosAccessReadOnly);
     std::vector<uint8_t> buffer(8192);
-    while (pc.dosRead(handle, buffer.data(), 8192).value != 0) {
-    }
+    while (pc.dosRead(handle, buffer.data(), 8192).value != 0) {}
     pc.dosSeek(handle, 0);
     pc.dosClose(handle);
     pc.dosOpen("MISSING", 0);

@@ -28,9 +28,9 @@ TEST(Cp437, GlyphsOfTheCodePage) {
     struct Case {
         uint8_t byte;
         const char* utf8;
-    } cases[] = {{0x00, " "},  {0x01, "☺"}, {0x0F, "☼"}, {0x1F, "▼"}, {0x20, " "}, {0x41, "A"},
-                 {0x7E, "~"},  {0x7F, "⌂"}, {0x80, "Ç"}, {0x9E, "₧"}, {0xB0, "░"}, {0xC9, "╔"},
-                 {0xCD, "═"},  {0xDB, "█"}, {0xE1, "ß"}, {0xE6, "µ"}, {0xFE, "■"}, {0xFF, "\u00A0"}};
+    } cases[] = {{0x00, " "}, {0x01, "☺"}, {0x0F, "☼"}, {0x1F, "▼"}, {0x20, " "}, {0x41, "A"},
+                 {0x7E, "~"}, {0x7F, "⌂"}, {0x80, "Ç"}, {0x9E, "₧"}, {0xB0, "░"}, {0xC9, "╔"},
+                 {0xCD, "═"}, {0xDB, "█"}, {0xE1, "ß"}, {0xE6, "µ"}, {0xFE, "■"}, {0xFF, "\u00A0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("byte " + std::to_string(c.byte));
         std::string out;
@@ -45,8 +45,7 @@ TEST(ScreenText, RendersTheWindowAsUtf8Lines) {
     putText(pc, 0xB800, 2 * 80 * 24 + 2 * 76, "\x01\xB1\x7F\xFE", 0x70);
     std::string text = screenText(pc);
     std::string expected = line("╔══╗ QUIL", 9);
-    for (int row = 1; row < 24; ++row)
-        expected += line("");
+    for (int row = 1; row < 24; ++row) expected += line("");
     expected += std::string(76, ' ') + "☺▒⌂■\n";
     EXPECT_EQ(text, expected);
 }
@@ -75,9 +74,9 @@ class GoldenFiles : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("quil-golden-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("quil-golden-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         unsetenv("QUIL_UPDATE_GOLDEN");
     }

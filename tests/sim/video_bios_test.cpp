@@ -32,9 +32,9 @@ TEST(SimVideo, AccessesOutsideTheAreasAreCountedAndDropped) {
 TEST(SimVideo, WindowCellsReadAnOffsetWindowRowByRow) {
     SimPc pc;
     const uint16_t columns = 132, offset = 2 * (12 * 132 + 26);
-    pc.videoStore(0xB800, offset, 0x0141);                         // top left
-    pc.videoStore(0xB800, offset + 2 * 79, 0x0242);                // top right
-    pc.videoStore(0xB800, offset + 2 * columns, 0x0343);           // second row
+    pc.videoStore(0xB800, offset, 0x0141);                            // top left
+    pc.videoStore(0xB800, offset + 2 * 79, 0x0242);                   // top right
+    pc.videoStore(0xB800, offset + 2 * columns, 0x0343);              // second row
     pc.videoStore(0xB800, offset + 2 * (24 * columns + 79), 0x0444);  // bottom right
     std::vector<uint16_t> cells = pc.windowCells(0xB800, offset, columns);
     ASSERT_EQ(cells.size(), 80u * 25u);

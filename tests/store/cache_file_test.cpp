@@ -89,7 +89,8 @@ TEST(CacheFile, FileOfAnyOtherLengthIsRecreatedWithTheFillByte) {
             program.setups().liveSetup = makeSetup(Rom27128, Split2x1, FileIntel, 0, mode.cacheMode);
             program.geometry().computeGeometry();
             const long size = long(program.geometry().imageSize());
-            if (length.present) pc.putFile("QUIL.BIN", pattern(size_t(length.relative ? size + length.bytes : length.bytes)));
+            if (length.present)
+                pc.putFile("QUIL.BIN", pattern(size_t(length.relative ? size + length.bytes : length.bytes)));
             EXPECT_EQ(catchExit([&] { program.cache().openCacheFile(); }), std::nullopt);
             EXPECT_EQ(pc.consoleOutput(), Opening);
             EXPECT_EQ(pc.file("QUIL.BIN"), filled(size_t(size), mode.fill));
@@ -221,15 +222,18 @@ TEST(CacheFileErrors, AFailedCloseAfterTheFillFailsUnderFileWrite) {
     cacheSetup(false)(pc, program);
     pc.failCall(sim::DosCall::Close, DosErrorAccessDenied);
     EXPECT_EQ(catchExit([&] { program.cache().createCacheFile(); }), std::optional<int>(1));
-    EXPECT_NE(pc.consoleOutput().find("\r\nFILE WRITE ERROR!!!  \x07" "Access denied\r\n"), std::string::npos)
+    EXPECT_NE(pc.consoleOutput().find("\r\nFILE WRITE ERROR!!!  \x07"
+                                      "Access denied\r\n"),
+              std::string::npos)
         << pc.consoleOutput();
     EXPECT_EQ(pc.dosCounts().open, 0u);
     EXPECT_FALSE(program.cache().cacheOpen());
 }
 
 TEST(CacheFileErrors, DiskFullWhileFillingIsInsufficientDiskSpace) {
-    expectFatalReport({"short fill", cacheSetup(false), diskRoomFor(2 * 8192 + 100), createCache, "FILE WRITE ", Creating},
-                      0, "Insufficient disk space");
+    expectFatalReport(
+        {"short fill", cacheSetup(false), diskRoomFor(2 * 8192 + 100), createCache, "FILE WRITE ", Creating}, 0,
+        "Insufficient disk space");
 }
 
 }  // namespace

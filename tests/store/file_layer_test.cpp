@@ -141,9 +141,9 @@ TEST(FileLayerErrors, OpenFailsUnderInputFileForEveryCodeButNotFound) {
 }
 
 TEST(FileLayerErrors, ReadFailsUnderFileRead) {
-    expectFatalForEveryCode({"first read", arrangeInputFile, failNext(sim::DosCall::Read), openAndReadAll, "FILE READ "});
-    expectFatalForEveryCode({"refill read",
-                             [](sim::SimPc& pc, ProgramParts&) { pc.putFile("IN.HEX", counting(9000)); },
+    expectFatalForEveryCode(
+        {"first read", arrangeInputFile, failNext(sim::DosCall::Read), openAndReadAll, "FILE READ "});
+    expectFatalForEveryCode({"refill read", [](sim::SimPc& pc, ProgramParts&) { pc.putFile("IN.HEX", counting(9000)); },
                              failNext(sim::DosCall::Read, 1), openAndReadAll, "FILE READ "});
 }
 
@@ -164,7 +164,8 @@ TEST(FileLayerErrors, FlushFailsUnderFileWrite) {
             program.files().flushAndCloseFile();
         };
     };
-    expectFatalForEveryCode({"flush of 10 bytes", nullptr, failNext(sim::DosCall::Write), flushAfter(10), "FILE WRITE "});
+    expectFatalForEveryCode(
+        {"flush of 10 bytes", nullptr, failNext(sim::DosCall::Write), flushAfter(10), "FILE WRITE "});
     expectFatalForEveryCode({"flush of nothing", nullptr, failNext(sim::DosCall::Write), flushAfter(0), "FILE WRITE "});
 }
 

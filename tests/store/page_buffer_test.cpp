@@ -39,7 +39,9 @@ protected:
     void touch(uint32_t page, uint32_t offset = 100) {
         run([&] { EXPECT_EQ(pages().readImageByte(page * Page + offset), patternByte(page * Page + offset)); });
     }
-    void write(uint32_t address, uint8_t value) { run([&] { pages().writeImageByte(address, value); }); }
+    void write(uint32_t address, uint8_t value) {
+        run([&] { pages().writeImageByte(address, value); });
+    }
 
     // The page of each slot, -1 for an empty one.
     std::vector<int> slotPages() {
@@ -250,7 +252,8 @@ TEST_F(PageBufferTest, FourInterleavedSweepsLoadEveryPageOnce) {
 // --- page errors, all under "CACHE FILE " ---
 
 // A 27128 cache file (two pages a chip) created afresh, then `then`.
-std::function<void(sim::SimPc&, ProgramParts&)> openCache(uint8_t setSplit, std::function<void(ProgramParts&)> then = nullptr) {
+std::function<void(sim::SimPc&, ProgramParts&)> openCache(uint8_t setSplit,
+                                                          std::function<void(ProgramParts&)> then = nullptr) {
     return [setSplit, then](sim::SimPc&, ProgramParts& program) {
         program.setups().liveSetup = makeSetup(Rom27128, setSplit, FileIntel);
         program.geometry().computeGeometry();
@@ -289,7 +292,8 @@ TEST(PageBufferErrors, PageTrafficFailsUnderCacheFile) {
 // A page that does not fit on a full disk: here a page beyond the end of a
 // two-page file, so that writing it back must grow the file.
 TEST(PageBufferErrors, ShortPageWriteIsInsufficientDiskSpace) {
-    FatalPath path{"short page write", openCache(Split1x1, [](ProgramParts& p) { p.pages().writeImageByte(5 * Page, 1); }),
+    FatalPath path{"short page write",
+                   openCache(Split1x1, [](ProgramParts& p) { p.pages().writeImageByte(5 * Page, 1); }),
                    diskRoomFor(100), [](ProgramParts& p) { p.pages().flushPages(); }, "CACHE FILE "};
     expectFatalReport(path, 0, "Insufficient disk space");
 }

@@ -33,13 +33,11 @@ std::string firstDifference(const std::string& expected, const std::string& actu
     for (int line = 1;; ++line) {
         bool moreLeft = bool(std::getline(left, a));
         bool moreRight = bool(std::getline(right, b));
-        if (!moreLeft && !moreRight)
-            return "the texts differ only in their line ends";
+        if (!moreLeft && !moreRight) return "the texts differ only in their line ends";
         if (!moreLeft || !moreRight || a != b) {
             std::ostringstream out;
-            out << "first difference at line " << line << ":\n  golden: "
-                << (moreLeft ? "\"" + a + "\"" : "(end)") << "\n  actual: "
-                << (moreRight ? "\"" + b + "\"" : "(end)");
+            out << "first difference at line " << line << ":\n  golden: " << (moreLeft ? "\"" + a + "\"" : "(end)")
+                << "\n  actual: " << (moreRight ? "\"" + b + "\"" : "(end)");
             return out.str();
         }
     }

@@ -10,8 +10,7 @@ namespace quil::test {
 
 // A setup record from its fields (Offset as a 24-bit value).
 SetupRecord makeSetup(uint8_t romType, uint8_t setSplit, uint8_t fileType, uint32_t offset = 0,
-                      uint8_t cacheMode = CacheUpdate, uint8_t portSetting = PortOff,
-                      uint8_t fastDelays = DelaysOff);
+                      uint8_t cacheMode = CacheUpdate, uint8_t portSetting = PortOff, uint8_t fastDelays = DelaysOff);
 
 // A 92-byte QUIL.SET holding `setup` under `number` (the other nine at
 // zero), the mono flag and `number` as the current setup.
