@@ -32,6 +32,18 @@ long long nowMilliseconds() {
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
+// An interactive bash with job control (prompt "PROMPT$ ") runs `before`
+// and then build/quil EDIT as its job, which writes its pid to quil.pid.
+// True once the editor is on the screen.
+bool startEditorAsJob(TmuxSession& session, const std::string& before) {
+    if (!session.start("cd " + shellQuote(session.directory()) + " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"))
+        return false;
+    if (!session.waitForText("PROMPT$")) return false;
+    session.sendText(before + "sh -c 'echo $$ > quil.pid; exec \"$0\" EDIT' " + shellQuote(Quil));
+    session.sendKeys({"Enter"});
+    return session.waitForText("Quillon v1.9 Editor");
+}
+
 // Hex Entry typed but not ended, then the run interrupted: the bytes reach
 // QUIL.BIN as with Esc, the terminal comes back, the status tells the signal.
 TEST(QuilSignalsInTerminal, SignalsInTheEditorKeepTheEditsAndEndWith128PlusTheSignal) {
@@ -99,12 +111,7 @@ namespace {
 TEST(QuilSignalsInTerminal, StopGivesTheShellItsScreenAndFgRedraws) {
     TmuxSession session(100, 30);
     putHexSetup(session);
-    ASSERT_TRUE(
-        session.start("cd " + shellQuote(session.directory()) + " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"));
-    ASSERT_TRUE(session.waitForText("PROMPT$"));
-    session.sendText("stty -g > before; sh -c 'echo $$ > quil.pid; exec \"$0\" EDIT' " + shellQuote(Quil));
-    session.sendKeys({"Enter"});
-    ASSERT_TRUE(session.waitForText("Quillon v1.9 Editor")) << session.capture();
+    ASSERT_TRUE(startEditorAsJob(session, "stty -g > before; ")) << session.capture();
     const pid_t pid = quilPid(session);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, SIGTSTP), 0);
@@ -174,12 +181,7 @@ namespace {
 TEST(QuilSignalsInTerminal, AfterAnUncaughtStopTheContinuedRunRedrawsItsScreen) {
     TmuxSession session(100, 30);
     putHexSetup(session);
-    ASSERT_TRUE(
-        session.start("cd " + shellQuote(session.directory()) + " && PS1='PROMPT$ ' exec bash --norc --noprofile -i"));
-    ASSERT_TRUE(session.waitForText("PROMPT$"));
-    session.sendText("sh -c 'echo $$ > quil.pid; exec \"$0\" EDIT' " + shellQuote(Quil));
-    session.sendKeys({"Enter"});
-    ASSERT_TRUE(session.waitForText("Quillon v1.9 Editor")) << session.capture();
+    ASSERT_TRUE(startEditorAsJob(session, "")) << session.capture();
     ASSERT_EQ(::kill(quilPid(session), SIGSTOP), 0);
     ASSERT_TRUE(session.waitForText("Stopped")) << session.capture();
     session.sendText("fg");
